@@ -1,0 +1,31 @@
+#pragma once
+// Exception descriptions: message plus the stack captured where the exception was made (when it carries one).
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+struct ExceptionDescription {
+    std::string message;
+    std::string stackTrace;
+};
+
+// An exception that records the native call stack (glibc backtrace) at construction.
+class TracedError : public std::runtime_error {
+public:
+    explicit TracedError(const std::string& message);
+    const std::string& StackTrace() const { return m_stack; }
+
+private:
+    std::string m_stack;
+};
+
+// The current native call stack as text, one frame per line.
+std::string CaptureStackTrace(int skipFrames = 1);
+
+// Message and stack trace of any exception; the stack is empty for exceptions that carry none.
+ExceptionDescription DescribeException(const std::exception& e);
+
+}  // namespace engine
