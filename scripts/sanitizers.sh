@@ -10,5 +10,5 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j"$(nproc)"
+cmake --build --preset tsan -j"$(nproc)" --target threaded_tests
 ctest --preset tsan -j"$(nproc)"
