@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 
@@ -11,9 +12,18 @@ namespace engine {
 
 namespace {
 
+// One registered subscriber. `active` counts calls in progress (on any thread), guarded by the console mutex, so
+// that Unsubscribe can wait until no other thread is still inside the callback.
+struct Slot {
+    Debug::Subscriber fn;
+    int active = 0;
+    bool removed = false;
+};
+
 struct Console {
     std::mutex mutex;
-    std::vector<std::pair<int, std::shared_ptr<Debug::Subscriber>>> subscribers;
+    std::condition_variable idle;
+    std::vector<std::pair<int, std::shared_ptr<Slot>>> subscribers;
     int nextToken = 1;
     std::atomic<bool> stderrEnabled{true};
     std::atomic<int> silencers{0};
@@ -23,6 +33,27 @@ Console& TheConsole() {
     static Console console;
     return console;
 }
+
+// Slots this thread is calling right now (a subscriber may unsubscribe itself or log again).
+thread_local std::vector<const Slot*> t_dispatching;
+
+// Marks one call into a slot as in progress for the lifetime of the object.
+class CallGuard {
+public:
+    CallGuard(Console& c, Slot& slot) : m_console(c), m_slot(slot) { t_dispatching.push_back(&slot); }
+    ~CallGuard() {
+        t_dispatching.pop_back();
+        std::lock_guard lock(m_console.mutex);
+        --m_slot.active;
+        m_console.idle.notify_all();
+    }
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+
+private:
+    Console& m_console;
+    Slot& m_slot;
+};
 
 }  // namespace
 
@@ -41,7 +72,7 @@ void Debug::Write(LogType type, std::string_view condition, std::string_view sta
     Console& c = TheConsole();
     const std::string cond(condition);
     const std::string stack(stackTrace);
-    std::vector<std::shared_ptr<Subscriber>> targets;
+    std::vector<std::shared_ptr<Slot>> targets;
     {
         std::lock_guard lock(c.mutex);
         if (c.stderrEnabled && c.silencers == 0) {
@@ -51,8 +82,16 @@ void Debug::Write(LogType type, std::string_view condition, std::string_view sta
         targets.reserve(c.subscribers.size());
         for (auto& s : c.subscribers) targets.push_back(s.second);
     }
-    // Called outside the lock so that a subscriber may log again.
-    for (auto& s : targets) (*s)(type, cond, stack);
+    // Called outside the lock so that a subscriber may log again; one removed meanwhile is skipped.
+    for (auto& slot : targets) {
+        {
+            std::lock_guard lock(c.mutex);
+            if (slot->removed) continue;
+            ++slot->active;
+        }
+        CallGuard guard(c, *slot);
+        slot->fn(type, cond, stack);
+    }
 }
 
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
@@ -73,14 +112,24 @@ int Debug::Subscribe(Subscriber subscriber) {
     Console& c = TheConsole();
     std::lock_guard lock(c.mutex);
     const int token = c.nextToken++;
-    c.subscribers.emplace_back(token, std::make_shared<Subscriber>(std::move(subscriber)));
+    auto slot = std::make_shared<Slot>();
+    slot->fn = std::move(subscriber);
+    c.subscribers.emplace_back(token, std::move(slot));
     return token;
 }
 
 void Debug::Unsubscribe(int token) {
     Console& c = TheConsole();
-    std::lock_guard lock(c.mutex);
-    std::erase_if(c.subscribers, [token](const auto& s) { return s.first == token; });
+    std::unique_lock lock(c.mutex);
+    const auto it = std::find_if(c.subscribers.begin(), c.subscribers.end(), [token](const auto& s) { return s.first == token; });
+    if (it == c.subscribers.end()) return;
+    const std::shared_ptr<Slot> slot = it->second;
+    slot->removed = true;
+    c.subscribers.erase(it);
+    // Wait for calls still running on other threads, so the subscriber's captures may be freed on return;
+    // calls on this thread (unsubscribing from inside a callback) cannot finish first and are not waited for.
+    const auto ownCalls = std::count(t_dispatching.begin(), t_dispatching.end(), slot.get());
+    c.idle.wait(lock, [&] { return slot->active <= ownCalls; });
 }
 
 void Debug::SetStderrEnabled(bool enabled) { TheConsole().stderrEnabled = enabled; }

@@ -30,6 +30,8 @@ public:
 
     // Returns a token for Unsubscribe. A subscriber may log again; guarding its own re-entry is its job.
     static int Subscribe(Subscriber subscriber);
+    // After it returns no call of that subscriber is still running on another thread, so its captures may go.
+    // A subscriber may unsubscribe itself or others from inside its callback; a removed one is not called again.
     static void Unsubscribe(int token);
 
     // Turns the stderr copy off (tests capture through subscribers instead) or on.

@@ -1,8 +1,13 @@
 #pragma once
 // The system's composite formatter: "{index[,align][:spec]}" with "{{" and "}}" escapes.
-// Numbers without a specifier print in their shortest round-trip form ("5" for 5.0, "1E+20"), booleans as
-// "True"/"False", null as "". Fixed-point specifiers round the exact binary value with exact ties away from zero.
-// No locale. An invalid format or a missing argument throws FormatError.
+// Numbers without a specifier print in their shortest round-trip form ("5" for 5.0, "0.1", "1E+20", "1.5E-07";
+// positional up to 15 significant places for doubles, 7 for floats), booleans as "True"/"False", null as "".
+// Specifiers: F/f[n] fixed (2 places by default), G/g[n] significant digits, R shortest; for integers also D[n]
+// zero-padded and X/x[n] hex (64-bit two's complement for negatives). Text, booleans and null ignore the
+// specifier. Fixed and significant-digit forms round the exact binary value, exact ties away from zero (0.125:F2
+// is "0.13", 2.675:F2 is "2.67"). The sign of a negative floating value survives rounding to zero ("-0", "-0.00").
+// NaN and infinities print "NaN", "Infinity", "-Infinity". Alignment pads with spaces to a width in UTF-16 units.
+// No locale. An invalid format, a bad specifier or a missing argument throws FormatError.
 
 #include <cstdint>
 #include <span>
