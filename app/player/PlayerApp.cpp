@@ -1,0 +1,192 @@
+#include "app/player/PlayerApp.h"
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "engine/base/Debug.h"
+#include "engine/base/Exceptions.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/RuntimeAssets.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Preferences.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Settings.h"
+#include "engine/runtime/SystemInfo.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplateLoader.h"
+
+namespace playerapp {
+
+namespace fs = std::filesystem;
+
+std::string Usage() {
+    return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--frames N]\n"
+           "  --package DIR      the package data folder (holds FirstScene.json and AssetBundles/)\n"
+           "  --persistent DIR   the persistent data folder (default: $XDG_DATA_HOME/<package folder name>)\n"
+           "  --settings FILE    the settings file (default: DIR/settings.json)\n"
+           "  --frames N         stop after N frames (default: run until the game quits)\n"
+           "  --help             this text\n";
+}
+
+Options ParseArguments(const std::vector<std::string>& args) {
+    Options o;
+    bool havePackage = false, havePersistent = false, haveSettings = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--frames";
+        if (!known) throw std::invalid_argument("unknown argument '" + args[i] + "'");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) throw std::invalid_argument(arg + " needs a non-empty value");
+        auto once = [&](bool& seen) {
+            if (seen) throw std::invalid_argument(arg + " is given twice");
+            seen = true;
+        };
+        if (arg == "--package") {
+            once(havePackage);
+            o.packageDir = value;
+        } else if (arg == "--persistent") {
+            once(havePersistent);
+            o.persistentDir = value;
+        } else if (arg == "--settings") {
+            once(haveSettings);
+            o.settingsFile = value;
+        } else {
+            if (o.frames) throw std::invalid_argument(arg + " is given twice");
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 0)
+                throw std::invalid_argument("--frames needs a whole number of 0 or more, got '" + value + "'");
+            o.frames = n;
+        }
+    }
+    if (!o.help && !havePackage) throw std::invalid_argument("--package is required");
+    return o;
+}
+
+namespace {
+
+// The internal test packages may run without the startup keys.
+engine::PackageKind KindOf(const fs::path& package) {
+    std::ifstream in(package / "AssetBundles" / "package_name.bytes", std::ios::binary);
+    if (!in) return engine::PackageKind::Regular;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string name = text.str();
+    return name == "TEST" || name == "TESTIOS" ? engine::PackageKind::Test : engine::PackageKind::Regular;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop) {
+    std::error_code ec;
+    if (!fs::is_directory(options.packageDir, ec)) {
+        err << "player: the package folder '" << options.packageDir.string() << "' does not exist or is not a folder\n";
+        return kExitFailure;
+    }
+    const fs::path package = fs::absolute(options.packageDir).lexically_normal();
+    const fs::path settingsFile = options.settingsFile.empty() ? package / "settings.json" : options.settingsFile;
+
+    engine::Settings settings;
+    try {
+        settings = engine::Settings::Load(settingsFile, KindOf(package));
+    } catch (const engine::SettingsError& e) {
+        err << "player: " << e.what() << "\n";
+        return kExitFailure;
+    }
+
+    fs::path persistent = options.persistentDir;
+    try {
+        if (persistent.empty()) persistent = engine::Application::DefaultPersistentDataPath(package);
+        fs::create_directories(persistent);
+    } catch (const std::exception& e) {
+        err << "player: the persistent data folder cannot be used: " << e.what() << "\n";
+        return kExitFailure;
+    }
+
+    engine::Settings::SetCurrent(settings);
+    engine::Application::Configure(settings, package, fs::absolute(persistent));
+    engine::Screen::Configure(settings);
+    engine::SystemInfo::Configure(settings);
+    engine::Random::Configure(settings);
+
+    engine::Player player;
+    player.SetTimeScale(static_cast<float>(settings.GetNumber("timeScale")));
+    engine::ComponentRegistry::RegisterSceneTypes();
+    engine::RegisterRenderTypes();
+    player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
+    try {
+        engine::ObjectTemplateLoader::LoadFirstScene(player, package / "FirstScene.json");
+    } catch (const engine::TemplateError& e) {
+        err << "player: the first scene cannot be loaded: " << e.what() << "\n";
+        return kExitFailure;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    long long frames = 0;
+    auto last = Clock::now();
+    auto next = last;
+    while (!(options.frames && frames >= *options.frames)) {
+        if (engine::Application::IsQuitRequested() || (stop && stop->load())) break;
+        const auto now = Clock::now();
+        player.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++frames;
+        const int fps = engine::Application::TargetFrameRate();
+        if (fps > 0) {
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto after = Clock::now();
+            if (next > after) std::this_thread::sleep_until(next);
+            else next = after;  // running late: do not try to catch up
+        }
+    }
+    player.ApplicationQuit();
+    engine::Preferences::Shared().Save();
+    engine::RuntimeAssets::Clear();
+    engine::Debug::Log("player: stopped after " + std::to_string(frames) + " frames");
+    return kExitOk;
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::atomic<bool>* stop) {
+    Options options;
+    try {
+        options = ParseArguments(args);
+    } catch (const std::invalid_argument& e) {
+        err << "player: " << e.what() << "\n" << Usage();
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << Usage();
+        return kExitOk;
+    }
+    try {
+        return Run(options, err, stop);
+    } catch (const std::exception& e) {
+        const engine::ExceptionDescription d = engine::DescribeException(e);
+        err << "player: stopped by an error: " << d.message << "\n";
+        if (!d.stackTrace.empty()) err << d.stackTrace << "\n";
+        return kExitFailure;
+    }
+}
+
+}  // namespace playerapp

@@ -1,0 +1,41 @@
+#pragma once
+// The headless player's command line and run:
+//   player --package DIR [--persistent DIR] [--settings FILE] [--frames N]
+// Reads the settings, sets up the application services, loads DIR/FirstScene.json and runs frames at the
+// target frame rate on the real clock until the application quits, a stop is requested, or N frames have run.
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace playerapp {
+
+struct Options {
+    std::filesystem::path packageDir;
+    std::filesystem::path persistentDir;  // empty: the default for the package
+    std::filesystem::path settingsFile;   // empty: DIR/settings.json
+    std::optional<long long> frames;      // none: until quit
+    bool help = false;
+};
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the package, settings or first scene cannot be used
+inline constexpr int kExitUsage = 2;    // bad command line
+
+std::string Usage();
+
+// Throws std::invalid_argument with a message naming the argument.
+Options ParseArguments(const std::vector<std::string>& args);
+
+// Runs the player; messages for the person go to `err`. A set `stop` ends the run after the current frame.
+int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop = nullptr);
+
+// Parses, runs and maps every failure to a clear message and an exit code.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const std::atomic<bool>* stop = nullptr);
+
+}  // namespace playerapp

@@ -1,0 +1,35 @@
+#pragma once
+// A renderer of a polyline through its points (world or local space), with widths and colours along it.
+// Main thread only.
+
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class LineRenderer final : public Renderer {
+public:
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // Growing adds points at the origin; shrinking drops the last ones. Negative counts throw std::invalid_argument.
+    void SetPositionCount(int count);
+    // Index outside 0..count-1: std::out_of_range.
+    void SetPosition(int index, Vector3 position);
+    Vector3 GetPosition(int index) const;
+    // Replaces every point (and the count).
+    void SetPositions(std::vector<Vector3> positions) { m_positions = std::move(positions); }
+    const std::vector<Vector3>& GetPositions() const { return m_positions; }
+
+    bool useWorldSpace = true;
+    float startWidth = 1.0f;
+    float endWidth = 1.0f;
+    Color startColor = Color::white;
+    Color endColor = Color::white;
+
+private:
+    std::vector<Vector3> m_positions;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The one libcurl core behind WebRequest and Download: a multi handle driven from the main thread, so transfers
+// need no thread of their own. The current player pumps it once per frame in the routine phase, before routines
+// resume: the first transfer started while a player exists hooks the pump into that player (AttachTo does it
+// explicitly). Completion callbacks run inside Pump. Main thread only.
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class Player;
+class Settings;
+
+class WebCore {
+public:
+    // Moves every transfer in flight along without blocking and finishes those that ended.
+    static void Pump();
+    // Blocks until a transfer has something to do or `timeoutMs` has passed; returns at once when none is in
+    // flight. For idle loops and tests; frames use Pump.
+    static void Wait(int timeoutMs);
+    // Transfers started and not yet finished.
+    static std::size_t ActiveCount();
+    // Closes the kept-alive connections and forgets the TLS sessions, when no transfer is in flight (and not from
+    // inside Pump); returns whether it did.
+    static bool CloseIdleConnections();
+
+    // An extra trusted CA file (PEM) on top of the system store; "" for the system store alone.
+    static void SetCaFile(std::string path);
+    static const std::string& CaFile();
+    // "http.caFile".
+    static void Configure(const Settings& settings);
+
+    // Hooks Pump into the player's routine phase, once per player; the hook goes with the player.
+    static void AttachTo(Player& player);
+};
+
+}  // namespace engine

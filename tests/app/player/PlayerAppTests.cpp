@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/player/PlayerApp.h"
+#include "engine/base/Debug.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Screen.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using playerapp::Options;
+using playerapp::ParseArguments;
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    const char* error;  // null: parses
+};
+
+TEST(PlayerArguments, Table) {
+    const ArgsCase cases[] = {
+        {{"--package", "p"}, nullptr},
+        {{"--package=p", "--frames=3", "--settings", "s.json", "--persistent", "d"}, nullptr},
+        {{"--help"}, nullptr},
+        {{}, "--package is required"},
+        {{"--package"}, "--package needs a value"},
+        {{"--package", "p", "--package", "q"}, "given twice"},
+        {{"--package", "p", "--frames", "-1"}, "whole number"},
+        {{"--package", "p", "--frames", "3x"}, "whole number"},
+        {{"--package", "p", "--frames="}, "non-empty value"},
+        {{"--package", "p", "--fast"}, "unknown argument '--fast'"},
+        {{"p"}, "unknown argument 'p'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        if (!c.error) {
+            EXPECT_NO_THROW(ParseArguments(c.args));
+            continue;
+        }
+        try {
+            ParseArguments(c.args);
+            ADD_FAILURE() << "parsed";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+    const Options o = ParseArguments({"--package=p", "--frames=3", "--settings", "s.json", "--persistent", "d"});
+    EXPECT_EQ(o.packageDir, "p");
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_EQ(o.persistentDir, "d");
+    EXPECT_EQ(o.frames, 3);
+}
+
+constexpr const char* kSettings = R"({"targetFrameRate": 1000, "screen": {"width": 640, "height": 360},
+    "startup": {"urls": ["http://127.0.0.1:1/", "http://127.0.0.1:2/", "http://127.0.0.1:3/"],
+                "apiKey": "abcdefghijklmnopqrstuv"}})";
+constexpr const char* kScene = R"({"format": 1, "root": {"name": "Main Camera", "tag": "MainCamera",
+    "components": [{"type": "engine.Camera"}]}})";
+
+class PlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteFile(m_package / "settings.json", kSettings);
+        testsupport::WriteFile(m_package / "FirstScene.json", kScene);
+    }
+    int Run(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--package", m_package.Str(), "--persistent", (m_persistent / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_out.str("");
+        m_err.str("");
+        return playerapp::Main(args, m_out, m_err);
+    }
+    std::string Err() const { return m_err.str(); }
+
+    engine::LogCapture m_log;  // keeps the engine console off the test output
+    testsupport::TempDir m_package;
+    testsupport::TempDir m_persistent;
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(PlayerRun, RunsTheFirstSceneForTheFramesAsked) {
+    ASSERT_EQ(Run({"--frames", "3"}), playerapp::kExitOk) << Err();
+    EXPECT_TRUE(m_log.Contains("player: stopped after 3 frames"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_persistent / "data"));
+    EXPECT_EQ(engine::Screen::Width(), 640);
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 1000);
+    EXPECT_EQ(engine::Application::PersistentDataPath(), (m_persistent / "data").string());
+}
+
+TEST_F(PlayerRun, StopsWhenAsked) {
+    std::atomic<bool> stop{true};
+    std::vector<std::string> args = {"--package", m_package.Str(), "--persistent", m_persistent.Str()};
+    ASSERT_EQ(playerapp::Main(args, m_out, m_err, &stop), playerapp::kExitOk) << m_err.str();
+    EXPECT_TRUE(m_log.Contains("player: stopped after 0 frames"));
+}
+
+struct Failure {
+    const char* what;
+    std::function<void(const testsupport::TempDir& package)> breakIt;
+    std::vector<std::string> extra;
+    const char* message;
+};
+
+TEST_F(PlayerRun, UnusablePackagesExitWithAClearMessage) {
+    const Failure cases[] = {
+        {"settings not JSON", [](const auto& p) { testsupport::WriteFile(p / "settings.json", "{ nope"); }, {},
+         "settings.json"},
+        {"settings key of the wrong type",
+         [](const auto& p) { testsupport::WriteFile(p / "settings.json", R"({"targetFrameRate": "fast"})"); }, {},
+         "targetFrameRate"},
+        {"settings missing", [](const auto& p) { std::filesystem::remove(p / "settings.json"); }, {}, "settings.json"},
+        {"startup keys missing", [](const auto& p) { testsupport::WriteFile(p / "settings.json", "{}"); }, {},
+         "startup."},
+        {"other settings file unreadable", [](const auto&) {}, {"--settings", "/nonexistent/s.json"}, "/nonexistent/s.json"},
+        {"first scene malformed",
+         [](const auto& p) { testsupport::WriteFile(p / "FirstScene.json", R"({"format": 1, "root": {}})"); }, {},
+         "the first scene cannot be loaded"},
+        {"first scene missing", [](const auto& p) { std::filesystem::remove(p / "FirstScene.json"); }, {},
+         "FirstScene.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.breakIt(m_package);
+        std::vector<std::string> extra = c.extra;
+        extra.insert(extra.end(), {"--frames", "1"});
+        EXPECT_EQ(Run(extra), playerapp::kExitFailure);
+        EXPECT_NE(Err().find(c.message), std::string::npos) << Err();
+        EXPECT_EQ(Err().find("abcdefghijklmnopqrstuv"), std::string::npos);  // the key never shows
+    }
+}
+
+TEST_F(PlayerRun, TestPackagesNeedNoStartupKeys) {
+    testsupport::WriteFile(m_package / "settings.json", "{}");
+    testsupport::WriteFile(m_package / "AssetBundles/package_name.bytes", "TEST");
+    EXPECT_EQ(Run({"--frames", "1"}), playerapp::kExitOk) << Err();
+    testsupport::WriteFile(m_package / "AssetBundles/package_name.bytes", "TEST\n");  // not the test package
+    EXPECT_EQ(Run({"--frames", "1"}), playerapp::kExitFailure);
+}
+
+TEST_F(PlayerRun, MissingPackageFolderAndBadCommandLine) {
+    std::ostringstream out, err;
+    EXPECT_EQ(playerapp::Main({"--package", (m_package / "nowhere").string()}, out, err), playerapp::kExitFailure);
+    EXPECT_NE(err.str().find("does not exist"), std::string::npos) << err.str();
+    err.str("");
+    EXPECT_EQ(playerapp::Main({"--frames", "2"}, out, err), playerapp::kExitUsage);
+    EXPECT_NE(err.str().find("usage: player"), std::string::npos);
+    EXPECT_EQ(playerapp::Main({"--help"}, out, err), playerapp::kExitOk);
+    EXPECT_NE(out.str().find("--persistent DIR"), std::string::npos);
+}
+
+TEST_F(PlayerRun, SamplePackageRuns) {
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"--package", (testsupport::SourceDir() / "samples/package").string(),
+                                           "--persistent", m_persistent.Str(), "--frames", "2"};
+    EXPECT_EQ(playerapp::Main(args, out, err), playerapp::kExitOk) << err.str();
+    EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
+}
+
+}  // namespace
