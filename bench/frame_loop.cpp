@@ -1,7 +1,7 @@
-// frame_loop: one Player frame over 10,000 components that override Update, against a plain loop of as many
-// virtual calls doing the same work.
+// frame_loop: one Player frame over 10,000 components that override Update (among as many that do not), against
+// a plain loop of virtual Update calls over the same 10,000 components. Both touch the same memory, so the figure
+// is the cost of the frame loop itself: phases, dispatch lists, state checks.
 
-#include <memory>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -17,33 +17,35 @@ struct Counter : engine::Behaviour {
     long count = 0;
 };
 
-void BM_PlayerStep(benchmark::State& state) {
+// No frame callbacks: never walked by the loop.
+struct Data : engine::Behaviour {
+    float value = 0;
+};
+
+struct Scene {
     engine::Player player;
-    std::vector<Counter*> counters;
-    for (int i = 0; i < kComponents; ++i)
-        counters.push_back(engine::SceneObject::Create("C")->AddComponent<Counter>());
-    // Objects without an Update are not walked; a few of them make the scene realistic.
-    for (int i = 0; i < kComponents; ++i) engine::SceneObject::Create("Idle");
-    player.Step(0.0);
-    for (auto _ : state) player.Step(1.0 / 60.0);
-    benchmark::DoNotOptimize(counters.front()->count);
+    std::vector<engine::Component*> counters;
+    Scene() {
+        for (int i = 0; i < kComponents; ++i) {
+            engine::SceneObject* o = engine::SceneObject::Create("C");
+            counters.push_back(o->AddComponent<Counter>());
+            o->AddComponent<Data>();
+        }
+        player.Step(0.0);  // starts them
+    }
+};
+
+void BM_PlayerStep(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.player.Step(1.0 / 60.0);
+    benchmark::DoNotOptimize(static_cast<Counter*>(scene.counters.front())->count);
 }
 BENCHMARK(BM_PlayerStep);
 
-struct Base {
-    virtual ~Base() = default;
-    virtual void Update() = 0;
-};
-struct Plain : Base {
-    void Update() override { ++count; }
-    long count = 0;
-};
-
 void BM_VirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<Base>> items;
-    for (int i = 0; i < kComponents; ++i) items.push_back(std::make_unique<Plain>());
+    Scene scene;
     for (auto _ : state) {
-        for (auto& item : items) item->Update();
+        for (engine::Component* c : scene.counters) c->Update();
         benchmark::ClobberMemory();
     }
 }

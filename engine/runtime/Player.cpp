@@ -43,10 +43,6 @@ constexpr std::uint32_t Flag(ComponentCallback c) {
 
 std::atomic<Player*> Player::s_current{nullptr};
 
-Player::DispatchScope::~DispatchScope() {
-    if (--player.m_dispatchDepth == 0) player.FreeDetached();
-}
-
 Player::Player() : Player(Clocks{}) {}
 
 Player::Player(Clocks clocks) {
@@ -66,7 +62,7 @@ Player::~Player() {
         DispatchScope scope(*this);
         for (std::size_t i = 0; i < m_routines.size(); ++i) {
             detail::RoutineState& s = *m_routines[i];
-            s.running = false;
+            if (s.hot && s.hot->wait == detail::WaitKind::Running) s.hot->wait = detail::WaitKind::None;
             Stop(s);
         }
         // Objects made by OnDestroy callbacks get a few more rounds, then go without callbacks.
@@ -74,8 +70,9 @@ Player::~Player() {
             std::vector<Ref<SceneObject>> roots;
             for (Scene* scene : {m_activeScene.get(), m_persistentScene.get()})
                 for (Transform* t : scene->m_roots) roots.emplace_back(t->GetSceneObject());
-            for (auto& r : roots)
-                if (SceneObject* o = r.Get()) DestroyObjectNow(*o);
+            // Last first: each removal from the root list is then at its end.
+            for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+                if (SceneObject* o = it->Get()) DestroyObjectNow(*o);
         }
         for (auto& o : m_objects) {
             for (auto& c : o->m_components) c->MarkDestroyed();
@@ -87,6 +84,8 @@ Player::~Player() {
     FreeDetached();
     for (auto& s : m_routines) s->player = nullptr;
     m_routines.clear();
+    m_routineHot.clear();
+    m_routineResumed.clear();
     Player* self = this;
     s_current.compare_exchange_strong(self, nullptr);
 }
@@ -203,10 +202,12 @@ void Player::FixedSteps() {
         ++steps;
         m_inFixedStep = true;
         auto& list = m_lists[Component::kFixed];
+        auto& ready = m_ready[Component::kFixed];
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!ready[i]) continue;
             Component* c = list[i];
-            if (c && Runnable(*c)) detail::Guarded([c] { c->FixedUpdate(); });
+            detail::Guarded([c] { c->FixedUpdate(); });
         }
         RunHooks(Phase::FixedStep);
         m_inFixedStep = false;
@@ -257,23 +258,28 @@ void Player::StartAndUpdate() {
         c->m_slots[Component::kStart] = -1;
         ++m_listHoles;
         c->m_started = true;
+        Refresh(*c);
         if (c->m_callbacks & Flag(ComponentCallback::OnStart)) detail::Guarded([c] { c->OnStart(); });
     }
     // Components created from here on are beyond the count taken now, and not started.
     auto& list = m_lists[Component::kUpdate];
+    auto& ready = m_ready[Component::kUpdate];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!ready[i]) continue;
         Component* c = list[i];
-        if (c && Runnable(*c)) detail::Guarded([c] { c->Update(); });
+        detail::Guarded([c] { c->Update(); });
     }
 }
 
 void Player::LateUpdatePhase() {
     auto& list = m_lists[Component::kLate];
+    auto& ready = m_ready[Component::kLate];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!ready[i]) continue;
         Component* c = list[i];
-        if (c && Runnable(*c)) detail::Guarded([c] { c->LateUpdate(); });
+        detail::Guarded([c] { c->LateUpdate(); });
     }
 }
 
@@ -378,10 +384,16 @@ void Player::RunHooks(Phase phase) {
 void Player::ListFor(Component& c, int list) {
     c.m_slots[list] = static_cast<std::int32_t>(m_lists[list].size());
     m_lists[list].push_back(&c);
+    m_ready[list].push_back(Runnable(c) ? 1 : 0);
+}
+
+void Player::Refresh(Component& c) {
+    const std::uint8_t r = c.m_object && Runnable(c) ? 1 : 0;
+    for (int l : {Component::kUpdate, Component::kLate, Component::kFixed})
+        if (c.m_slots[l] >= 0) m_ready[l][static_cast<std::size_t>(c.m_slots[l])] = r;
 }
 
 void Player::Register(Component& c) {
-    c.m_creationIndex = m_nextCreationIndex++;
     ++m_componentCount;
     ListFor(c, Component::kAll);
     const std::uint32_t f = c.m_callbacks;
@@ -400,6 +412,7 @@ void Player::Unlist(Component& c) {
     for (int l = 0; l < Component::kListCount; ++l) {
         if (c.m_slots[l] < 0) continue;
         m_lists[l][static_cast<std::size_t>(c.m_slots[l])] = nullptr;
+        m_ready[l][static_cast<std::size_t>(c.m_slots[l])] = 0;
         c.m_slots[l] = -1;
         ++m_listHoles;
     }
@@ -409,13 +422,17 @@ void Player::Compact() {
     if (m_listHoles == 0) return;
     for (int l = 0; l < Component::kListCount; ++l) {
         auto& list = m_lists[l];
+        auto& ready = m_ready[l];
         std::size_t w = 0;
-        for (Component* c : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (!c) continue;
             c->m_slots[l] = static_cast<std::int32_t>(w);
+            ready[w] = ready[i];
             list[w++] = c;
         }
         list.resize(w);
+        ready.resize(w);
     }
     m_listHoles = 0;
 }
@@ -461,6 +478,7 @@ void Player::ActivationChanged(SceneObject& moved, bool wasActive) {
     std::vector<Ref<Component>> comps;
     for (SceneObject* o : changed) {
         for (auto& c : o->m_components) {
+            Refresh(*c);
             if (!o->m_activeInHierarchy) StopRoutinesOf(*c);
             comps.emplace_back(c.get());
         }
@@ -479,6 +497,7 @@ void Player::ActivationChanged(SceneObject& moved, bool wasActive) {
 void Player::MarkPending(Component& c) {
     if (c.m_pendingDestroy) return;
     c.m_pendingDestroy = true;
+    Refresh(c);
     StopRoutinesOf(c);
     CancelCallsOf(c, nullptr);
 }

@@ -163,8 +163,8 @@ private:
     friend class Transform;
     friend class CreationBatch;
     friend struct detail::Cloner;
-    friend void detail::BeginWait(detail::RoutineState&, detail::WaitKind, double, std::function<bool()>);
-    friend bool detail::BeginWaitForRoutine(detail::RoutineState&, const std::shared_ptr<detail::RoutineState>&);
+    friend void detail::BeginWait(detail::RoutineHot&, detail::WaitKind, double, std::function<bool()>);
+    friend bool detail::BeginWaitForRoutine(detail::RoutineHot&, const std::shared_ptr<detail::RoutineState>&);
     friend void Destroy(Object*, float);
     friend void DestroyNow(Object*);
     friend void DontDestroyOnLoad(Object*);
@@ -199,7 +199,9 @@ private:
     // Memory of objects destroyed while the engine dispatches is freed when the outermost dispatch ends.
     struct DispatchScope {
         explicit DispatchScope(Player& p) : player(p) { ++p.m_dispatchDepth; }
-        ~DispatchScope();
+        ~DispatchScope() {
+            if (--player.m_dispatchDepth == 0) player.FreeDetached();
+        }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
         Player& player;
@@ -213,6 +215,7 @@ private:
     void Compact();
     static bool CanEnable(const Component& c);
     static bool Runnable(const Component& c);
+    void Refresh(Component& c);
     void ActivationChanged(SceneObject& moved, bool wasActive);
     void NotifyEnabled(Component& c);
     void NotifyDisabled(Component& c);
@@ -246,11 +249,12 @@ private:
 
     // Routines.
     void StartState(const std::shared_ptr<detail::RoutineState>& s, Component* host, std::string name);
-    void Resume(detail::RoutineState& s);
+    void Resume(std::size_t slot);
+    void ResumeInScope(std::size_t slot);
     void Finish(detail::RoutineState& s);
     void Stop(detail::RoutineState& s);
     void MarkDone(detail::RoutineState& s);
-    bool WaitOver(detail::RoutineState& s);
+    bool WaitOver(std::size_t slot);
     std::int64_t CurrentFrameForWaits() const { return m_inFrame ? m_frameCount : m_frameCount - 1; }
 
     static std::atomic<Player*> s_current;
@@ -280,8 +284,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_detachedObjects;
     std::vector<std::unique_ptr<Component>> m_detachedComponents;
     std::vector<Component*> m_lists[5];  // by Component::List, in creation order; null for removed ones
+    // Beside each list: whether the frame callback may run now (started, enabled, active, not pending), so the
+    // frame loop reads one byte per component instead of chasing its object.
+    std::vector<std::uint8_t> m_ready[5];
     std::size_t m_listHoles = 0;
-    std::uint64_t m_nextCreationIndex = 1;
     std::size_t m_componentCount = 0;
     int m_dispatchDepth = 0;
     int m_batchDepth = 0;
@@ -305,9 +311,12 @@ private:
     std::vector<Message> m_messages;
 
     // Routines and timed calls.
-    std::vector<std::shared_ptr<detail::RoutineState>> m_routines;
+    std::vector<std::shared_ptr<detail::RoutineState>> m_routines;  // in start order
+    std::vector<detail::RoutineHot*> m_routineHot;                   // beside it; null once a routine ended
+    std::vector<std::uint32_t> m_routineResumed;                     // serial of the phase that last resumed it
     std::uint64_t m_nextRoutineOrder = 1;
     std::uint64_t m_routinePhaseSerial = 0;
+    std::size_t m_routinesEnded = 0;  // since the list was last swept
     std::vector<TimedCall> m_timedCalls;
 };
 

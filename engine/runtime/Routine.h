@@ -31,6 +31,7 @@
 // A Routine is a shared handle: copies refer to one routine. Main thread only.
 
 #include <concepts>
+#include <cstddef>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -67,21 +68,34 @@ concept PointsToIsDone = !HasIsDone<T> && requires(const T& p) {
 
 namespace detail {
 
-enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Until, Poll, Routine };
+// Running: the routine is executing (or starting a routine it awaits); its next wait replaces it.
+enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Until, Poll, Routine, Running };
 
+struct RoutineState;
+
+// Scheduling data inside the coroutine frame (the promise), small enough that a simple routine's frame fills one
+// cache line: the routine phase then touches one line per routine, the one it resumes anyway.
+struct RoutineHot {
+    union {
+        std::int64_t waitFrame = 0;  // NextFrame, Until: the frame in which the wait began (set by the scheduler)
+        double waitUntilTime;        // Seconds
+    };
+    std::uint32_t slot = 0;  // index in the player's routine list, once started
+    WaitKind wait = WaitKind::None;
+    bool stopRequested = false;
+};
+
+// What outlives the frame and is shared by every Routine handle.
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
     ~RoutineState();
 
-    std::coroutine_handle<> handle;
+    std::coroutine_handle<> handle;  // owns the frame until the routine ends
+    RoutineHot* hot = nullptr;       // inside the frame; null once the frame is gone
     Player* player = nullptr;
     Component* host = nullptr;
     std::string name;
     std::uint64_t startOrder = 0;
-    std::uint64_t resumedInPhase = 0;  // serial of the routine phase that last resumed it
-    // The wait.
-    WaitKind wait = WaitKind::None;
-    std::int64_t waitFrame = 0;  // frame in which the wait began
-    double waitUntilTime = 0;
+    std::size_t slot = 0;  // index in the player's routine list (also in the frame)
     std::function<bool()> poll;
     std::shared_ptr<RoutineState> child;
     // Routines waiting for this one to end.
@@ -90,15 +104,16 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::weak_ptr<RoutineState> owner;
     bool started = false;
     bool done = false;
-    bool running = false;
-    bool stopRequested = false;
 };
 
 // Wait registration, implemented by the player's scheduler.
-void BeginWait(RoutineState& self, WaitKind kind, double seconds, std::function<bool()> poll);
+void BeginWait(RoutineHot& self, WaitKind kind, double seconds, std::function<bool()> poll);
 // True when the routine continues at once (the child ended already or during its start).
-bool BeginWaitForRoutine(RoutineState& self, const std::shared_ptr<RoutineState>& child);
-void ReportException(RoutineState& self) noexcept;
+bool BeginWaitForRoutine(RoutineHot& self, const std::shared_ptr<RoutineState>& child);
+void ReportException() noexcept;
+// Frames come from the same pools as components.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* p, std::size_t size) noexcept;
 
 }  // namespace detail
 
@@ -109,7 +124,7 @@ public:
 
     // Awaits one thing; made by promise_type::await_transform.
     struct Awaiter {
-        detail::RoutineState* self;
+        detail::RoutineHot* self;
         detail::WaitKind kind;
         double seconds = 0;
         std::function<bool()> poll;
@@ -128,33 +143,41 @@ public:
         void await_resume() const noexcept {}
     };
 
-    struct promise_type {
-        detail::RoutineState* state = nullptr;
+    // The common wait: no state of its own, no allocation, no call.
+    struct NextFrameAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) const noexcept { h.promise().wait = detail::WaitKind::NextFrame; }
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type : detail::RoutineHot {
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::FreeFrame(p, size); }
 
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { detail::ReportException(*state); }
+        void unhandled_exception() noexcept { detail::ReportException(); }
 
-        Awaiter await_transform(NextFrame) { return {state, detail::WaitKind::NextFrame, 0, {}, {}}; }
-        Awaiter await_transform(WaitSeconds w) { return {state, detail::WaitKind::Seconds, w.seconds, {}, {}}; }
+        NextFrameAwaiter await_transform(NextFrame) { return {}; }
+        Awaiter await_transform(WaitSeconds w) { return {this, detail::WaitKind::Seconds, w.seconds, {}, {}}; }
         Awaiter await_transform(WaitUntil w) {
-            return {state, detail::WaitKind::Until, 0, std::move(w.predicate), {}};
+            return {this, detail::WaitKind::Until, 0, std::move(w.predicate), {}};
         }
-        Awaiter await_transform(const Routine& r) { return {state, detail::WaitKind::Routine, 0, {}, r.m_state}; }
+        Awaiter await_transform(const Routine& r) { return {this, detail::WaitKind::Routine, 0, {}, r.m_state}; }
         // The operand of co_await lives until the routine continues, so it is polled in place.
         template <class T>
             requires HasIsDone<std::remove_cvref_t<T>> && (!std::is_same_v<std::remove_cvref_t<T>, Routine>)
         Awaiter await_transform(T&& t) {
             const auto* p = &t;
-            return {state, detail::WaitKind::Poll, 0, [p] { return static_cast<bool>(p->IsDone()); }, {}};
+            return {this, detail::WaitKind::Poll, 0, [p] { return static_cast<bool>(p->IsDone()); }, {}};
         }
         template <class T>
             requires PointsToIsDone<std::remove_cvref_t<T>>
         Awaiter await_transform(T&& t) {
             const auto* p = &t;
-            return {state, detail::WaitKind::Poll, 0,
+            return {this, detail::WaitKind::Poll, 0,
                     [p] { return !static_cast<bool>(*p) || static_cast<bool>((*p)->IsDone()); }, {}};
         }
     };
@@ -183,7 +206,7 @@ private:
 inline Routine Routine::promise_type::get_return_object() {
     auto s = std::make_shared<detail::RoutineState>();
     s->handle = Handle::from_promise(*this);
-    state = s.get();
+    s->hot = this;
     return Routine(std::move(s));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/BlockPool.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 
@@ -11,6 +12,14 @@ namespace engine {
 
 Component::Component() = default;
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) {
+    return detail::PoolAllocate(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    detail::PoolFree(p, size);
+}
 
 Transform* Component::GetTransform() const {
     return m_object ? m_object->GetTransform() : nullptr;
@@ -37,8 +46,10 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::SetEnabledInternal(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
-    if (!m_object || !m_created || m_pendingDestroy) return;
+    if (!m_object) return;
     Player& p = Player::Current();
+    p.Refresh(*this);
+    if (!m_created || m_pendingDestroy) return;
     Player::DispatchScope scope(p);
     if (enabled) {
         if (Player::CanEnable(*this)) p.NotifyEnabled(*this);

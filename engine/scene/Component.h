@@ -24,6 +24,7 @@
 // components that have an Update). Components are owned by their scene object; a pending-destruction component
 // gets no further callbacks. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+
+    // Components come from per-size pools, so that components made one after another lie side by side and the
+    // frame loop walks memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     SceneObject* GetSceneObject() const { return m_object; }
     Transform* GetTransform() const;
@@ -116,12 +122,12 @@ private:
     friend class CreationBatch;
     friend struct detail::Cloner;
 
-    // Engine bookkeeping: positions in the player's dispatch lists (-1 when absent).
+    // Engine bookkeeping: positions in the player's dispatch lists (-1 when absent). The lists are in creation
+    // order. Kept small so that a component with a few fields of its own fits two cache lines.
     enum List : int { kAll, kStart, kUpdate, kLate, kFixed, kListCount };
 
     SceneObject* m_object = nullptr;
     const ComponentType* m_type = nullptr;
-    std::uint64_t m_creationIndex = 0;
     std::uint32_t m_callbacks = 0;
     std::int32_t m_slots[kListCount] = {-1, -1, -1, -1, -1};
     std::int32_t m_routineCount = 0;

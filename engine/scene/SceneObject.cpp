@@ -142,6 +142,15 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
     return AddComponent(*type);
 }
 
+void SceneObject::RemoveComponent(Component* component) {
+    if (!component) return;
+    if (component->GetSceneObject() != this)
+        throw std::invalid_argument("RemoveComponent: the component is not on '" + GetName() + "'");
+    if (component == m_transform)
+        throw std::invalid_argument("RemoveComponent: the transform of '" + GetName() + "' cannot be removed");
+    DestroyNow(component);
+}
+
 Component* SceneObject::GetComponent(const ComponentType& type) const {
     for (const auto& c : m_components)
         if (!c->m_pendingDestroy && type.IsInstance(*c)) return c.get();

@@ -93,6 +93,17 @@ public:
     std::vector<Component*> GetComponents(const ComponentType& type) const;
     // Every live component in order, the transform first.
     std::vector<Component*> GetAllComponents() const;
+    // Removes a component of this object at once, as DestroyNow does. The transform, or a component of another
+    // object, throws std::invalid_argument.
+    void RemoveComponent(Component* component);
+    // Removes the first live component of the type; false when there is none.
+    template <class T>
+    bool RemoveComponent() {
+        Component* c = GetComponent(TypeOfComponent<T>());
+        if (!c) return false;
+        RemoveComponent(c);
+        return true;
+    }
 
     // This object first, then its descendants depth first in child order. Inactive ones only when asked.
     template <class T>

@@ -156,6 +156,16 @@ TEST_F(LifecycleTest, RefsReadNoneOnceTheObjectIsGone) {
     EXPECT_EQ(player.GetObjectCount(), 0u);
     EXPECT_EQ(player.GetComponentCount(), 0u);
     EXPECT_THROW(DestroyNow(SceneObject::Create("T")->GetTransform()), std::logic_error);
+
+    SceneObject* o = SceneObject::Create("R");
+    Ref<Recorder> removed = o->AddComponent<Recorder>("removed");
+    TheLog().clear();
+    EXPECT_TRUE(o->RemoveComponent<Recorder>());
+    EXPECT_FALSE(removed) << "removal is immediate";
+    EXPECT_EQ(TheLog(), (Lines{"removed.OnDisable", "removed.OnDestroy"}));
+    EXPECT_FALSE(o->RemoveComponent<Recorder>());
+    EXPECT_THROW(o->RemoveComponent(o->GetTransform()), std::invalid_argument);
+    EXPECT_THROW(o->RemoveComponent(SceneObject::Create("X")->GetTransform()), std::invalid_argument);
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeInOrder) {

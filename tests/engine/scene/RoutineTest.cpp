@@ -158,18 +158,43 @@ TEST_F(RoutineTest, AwaitingANestedRoutineOrAnIsDoneHandle) {
 
 TEST_F(RoutineTest, RoutinesResumeInStartOrderOverTheRoutinesWaitingWhenThePhaseBegan) {
     Lines log;
-    for (const char* n : {"x", "y", "z"}) host->StartRoutine(Named(&log, n, 3));
+    host->StartRoutine(Named(&log, "x", 1));
+    host->StartRoutine(Named(&log, "y", 3));
+    host->StartRoutine(Named(&log, "z", 2));
     host->StartRoutine([](Lines* log, Host* h) -> Routine {
         co_await NextFrame{};
         log->push_back("spawn");
         h->StartRoutine(Named(log, "w", 3));  // runs to its first wait now, then waits a whole frame
     }(&log, host));
     log.clear();
-    player.Step(0.1);
-    EXPECT_EQ(log, (Lines{"x1", "y1", "z1", "spawn", "w0"}));
+    const Lines expected[] = {
+        {"x end", "y1", "z1", "spawn", "w0"},
+        {"y2", "z end", "w1"},
+        {"y end", "w2"},
+        {"w end"},
+    };
+    for (const Lines& frame : expected) {
+        player.Step(0.1);
+        EXPECT_EQ(log, frame);
+        log.clear();
+    }
+    EXPECT_EQ(player.GetRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineWokenOutOfTurnIsNotResumedAgainInThatPhase) {
+    Lines log;
+    Routine child = host->StartRoutine(Named(&log, "child", 1));
+    host->StartRoutine([](Lines* log, Routine c) -> Routine {
+        co_await c;
+        log->push_back("woken, frame " + std::to_string(FrameNow()));
+        co_await WaitSeconds{0.0f};  // over at once, but this phase has resumed it already
+        log->push_back("again, frame " + std::to_string(FrameNow()));
+    }(&log, child));
     log.clear();
     player.Step(0.1);
-    EXPECT_EQ(log, (Lines{"x2", "y2", "z2", "w1"}));
+    EXPECT_EQ(log, (Lines{"child end", "woken, frame 0"}));
+    player.Step(0.1);
+    EXPECT_EQ(log, (Lines{"child end", "woken, frame 0", "again, frame 1"}));
 }
 
 TEST_F(RoutineTest, RoutinesStopWithTheirHostOrByName) {
