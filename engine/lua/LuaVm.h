@@ -1,0 +1,87 @@
+#pragma once
+// Internal to the binding layer: the state behind one open Lua VM. LuaEnv, LuaRef and the call frames share it
+// through std::shared_ptr, so it outlives a close that was deferred until the running call returned.
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/lua/LuaEnv.h"
+#include "engine/lua/LuaError.h"
+
+namespace engine::lua::detail {
+
+struct ClassInfo;
+
+struct DelegateInfo {
+    std::string name;       // the name it was registered under
+    std::string signature;  // the C++ signature, for messages
+};
+
+class LuaVm : public std::enable_shared_from_this<LuaVm> {
+public:
+    LuaVm();
+    ~LuaVm();
+    LuaVm(const LuaVm&) = delete;
+    LuaVm& operator=(const LuaVm&) = delete;
+
+    // Open and not asked to close: new calls into Lua may start.
+    bool Usable() const { return L != nullptr && !closeRequested; }
+    // Closes now when no call is running, otherwise when the outermost call returns.
+    void RequestClose();
+    void EnterCall() { ++depth; }
+    void LeaveCall();
+
+    lua_State* L = nullptr;
+    const std::uint64_t generation;
+    int depth = 0;
+    bool closeRequested = false;
+    bool closing = false;  // inside lua_close (finalizers running)
+    bool staleReleaseLogged = false;
+    const std::thread::id mainThread;
+
+    std::vector<LuaLoader> loaders;
+    int objectCacheRef = LUA_NOREF;  // weak-valued table: object identity -> its userdata
+
+    std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes;
+    std::unordered_map<std::string, ClassInfo*> classesByName;
+    // Dynamic type -> the class its objects are pushed as (null: push as the static type).
+    std::unordered_map<std::type_index, const ClassInfo*> dynamicClasses;
+    std::unordered_map<std::type_index, DelegateInfo> delegates;
+
+    const ClassInfo* Find(const std::type_info& type) const;
+
+private:
+    void CloseNow();
+};
+
+// The message handler of every protected call: keeps the message and adds Lua's traceback.
+void PushMessageHandler(lua_State* L);
+// The error of a failed protected call, from the value on top of the stack.
+LuaError ErrorFromTop(lua_State* L, int status);
+// Loads a text chunk (a leading UTF-8 BOM dropped); the Lua status code, the function or the message on top.
+int LoadChunk(lua_State* L, std::string_view bytes, const char* chunkName);
+
+// The VM a state belongs to (coroutine threads included).
+inline LuaVm& VmOf(lua_State* L) { return **static_cast<LuaVm**>(lua_getextraspace(L)); }
+
+// Holds a VM for the length of one call from C++ into Lua, so that a close requested meanwhile waits.
+class CallScope {
+public:
+    explicit CallScope(std::shared_ptr<LuaVm> vm) : m_vm(std::move(vm)) { m_vm->EnterCall(); }
+    ~CallScope() { m_vm->LeaveCall(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    std::shared_ptr<LuaVm> m_vm;
+};
+
+}  // namespace engine::lua::detail

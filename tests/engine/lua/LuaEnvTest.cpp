@@ -1,0 +1,231 @@
+// The VM wrapper: errors, loaders and searchers, typed globals, garbage collection, deferred close.
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Debug.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/LuaEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::LuaChunk;
+using engine::LuaEnv;
+using engine::LuaError;
+
+LuaError ErrorOf(LuaEnv& env, const std::string& chunk, const std::string& name = "chunk") {
+    try {
+        env.DoString(chunk, name);
+    } catch (const LuaError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error from: " << chunk;
+    return LuaError("");
+}
+
+TEST(LuaEnv, ErrorsCarryMessageAndTraceback) {
+    LuaEnv env;
+    const LuaError e = ErrorOf(env, "local function inner() error('bad thing') end\ninner()", "@probe.lua");
+    EXPECT_EQ(e.Message(), "probe.lua:1: bad thing");
+    EXPECT_EQ(e.Traceback().rfind("stack traceback:", 0), 0u) << e.Traceback();
+    EXPECT_NE(e.Traceback().find("probe.lua:1: in"), std::string::npos) << e.Traceback();
+    EXPECT_NE(e.Traceback().find("probe.lua:2:"), std::string::npos) << e.Traceback();
+}
+
+TEST(LuaEnv, ErrorMessagesOfEveryKind) {
+    struct Case {
+        const char* chunk;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"error(setmetatable({}, {__tostring = function() return 'custom' end}))", "custom"},
+        {"error(nil)", "nil"},
+        {"error(42, 0)", "42"},
+        {"x = = 1", "[string \"chunk\"]:1: unexpected symbol near '='"},
+        {"local t = nil; return t.x", "attempt to index a nil value (local 't')"},
+    };
+    LuaEnv env;
+    for (const Case& c : cases) {
+        const LuaError e = ErrorOf(env, c.chunk);
+        EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.chunk << " -> " << e.Message();
+    }
+    // The VM stays usable after errors, with a clean stack.
+    env.DoString("ok = true");
+    EXPECT_TRUE(env.Get<bool>("ok"));
+    EXPECT_EQ(lua_gettop(env.State()), 0);
+}
+
+TEST(LuaEnv, LeadingBomIsDropped) {
+    LuaEnv env;
+    env.DoString("\xEF\xBB\xBFvalue = 1");
+    env.AddLoader([](const std::string&) { return LuaChunk{"\xEF\xBB\xBFreturn 'bom'", "bom.lua"}; });
+    env.DoString("loaded = require('anything')");
+    EXPECT_EQ(env.Get<int>("value"), 1);
+    EXPECT_EQ(env.Get<std::string>("loaded"), "bom");
+}
+
+int OpenPre(lua_State* L) {
+    lua_pushliteral(L, "from preload");
+    return 1;
+}
+
+TEST(LuaEnv, PreloadComesBeforeTheLoaders) {
+    LuaEnv env;
+    std::vector<std::string> asked;
+    env.AddPreload("pre", &OpenPre);
+    env.AddLoader([&](const std::string& name) -> std::optional<LuaChunk> {
+        asked.push_back(name);
+        return std::nullopt;
+    });
+    env.AddLoader([&](const std::string& name) -> std::optional<LuaChunk> {
+        asked.push_back("second:" + name);
+        if (name == "mine") return LuaChunk{"return 'second loader'", ""};
+        return std::nullopt;
+    });
+    env.DoString("a = require('pre') b = require('mine')");
+    EXPECT_EQ(env.Get<std::string>("a"), "from preload");
+    EXPECT_EQ(env.Get<std::string>("b"), "second loader");
+    EXPECT_EQ(asked, (std::vector<std::string>{"mine", "second:mine"}));
+}
+
+TEST(LuaEnv, RequireNeverReadsFiles) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "onfile.lua", "return 'read from the file system'");
+    LuaEnv env;
+    env.Set("dir", dir.Str());
+    const LuaError e = ErrorOf(env,
+                               "package.path = dir .. '/?.lua'\n"
+                               "package.cpath = dir .. '/?.so'\n"
+                               "require('onfile')");
+    EXPECT_NE(e.Message().find("module 'onfile' not found"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("no custom loader has 'onfile'"), std::string::npos) << e.Message();
+}
+
+TEST(LuaEnv, LoaderFailuresBecomeLuaErrors) {
+    LuaEnv env;
+    env.AddLoader([](const std::string& name) -> std::optional<LuaChunk> {
+        if (name == "throws") throw std::runtime_error("loader broke");
+        if (name == "binary") return LuaChunk{"\x1bLua\x53", "binary.lua"};
+        return std::nullopt;
+    });
+    EXPECT_NE(ErrorOf(env, "require('throws')").Message().find("error loading module 'throws': loader broke"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(env, "require('binary')").Message().find("attempt to load a binary chunk"), std::string::npos);
+}
+
+TEST(LuaEnv, TypedGlobals) {
+    LuaEnv env;
+    env.DoString(R"(
+        GameMain = {StartUpdater = function(a, b) return a + b end}
+        function Pair(s) return #s, s .. '!' end
+        function Bad() return 'text' end
+        function Fails() error('failed inside') end
+    )");
+    const auto add = env.Global<int(int, int)>("GameMain.StartUpdater");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add(2, 3), 5);
+    const auto pair = env.Global<std::tuple<int, std::string>(std::string)>("Pair");
+    EXPECT_EQ(pair("ab"), std::make_tuple(2, std::string("ab!")));
+
+    EXPECT_THROW(env.Global<int()>("Bad")(), LuaError);
+    try {
+        env.Global<void()>("Fails")();
+        ADD_FAILURE();
+    } catch (const LuaError& e) {
+        EXPECT_NE(e.Message().find("failed inside"), std::string::npos);
+        EXPECT_FALSE(e.Traceback().empty());
+    }
+
+    const auto missing = env.Global<void()>("Nope.Deeper");
+    EXPECT_FALSE(missing);
+    EXPECT_THROW(missing(), LuaError);
+    EXPECT_FALSE(env.Global<void()>("GameMain")) << "a table is not a function";
+    EXPECT_EQ(lua_gettop(env.State()), 0);
+}
+
+TEST(LuaEnv, LoadCompilesWithoutRunning) {
+    LuaEnv env;
+    const engine::LuaRef chunk = env.Load("ran = true return 1 + 2", "=loaded");
+    EXPECT_EQ(env.Get<std::optional<bool>>("ran"), std::nullopt);
+    EXPECT_EQ(chunk.Call<int>(), 3);
+    EXPECT_TRUE(env.Get<bool>("ran"));
+    EXPECT_THROW(env.Load("return +", "=broken"), LuaError);
+}
+
+TEST(LuaEnv, GetAndSetAtPaths) {
+    LuaEnv env;
+    env.Set("a.b.c", 5);
+    env.Set("s", std::string("text"));
+    EXPECT_EQ(env.Get<int>("a.b.c"), 5);
+    EXPECT_EQ(env.Get<std::string>("s"), "text");
+    EXPECT_EQ(env.Get<std::optional<int>>("a.x"), std::nullopt);
+    EXPECT_THROW(env.Get<int>("s"), LuaError);
+}
+
+struct Tracked {
+    explicit Tracked(int* d) : drops(d) {}
+    ~Tracked() { ++*drops; }
+    int* drops;
+};
+
+TEST(LuaEnv, GcStepCollectsGarbage) {
+    LuaEnv env;
+    int drops = 0;
+    engine::lua::Class<Tracked>(env, "Tracked").Factory([&drops] { return std::make_shared<Tracked>(&drops); });
+    env.DoString("for i = 1, 10 do Tracked() end");
+    EXPECT_EQ(drops, 0);
+    int steps = 0;
+    while (drops < 10 && steps < 100000) {
+        env.GcStep(10);
+        ++steps;
+    }
+    EXPECT_EQ(drops, 10);
+}
+
+struct Probe {};
+
+TEST(LuaEnv, CloseDuringACallWaitsForTheCallToReturn) {
+    auto env = std::make_unique<LuaEnv>();
+    std::vector<std::string> marks;
+    engine::LuaFunction<void()> later;
+    engine::lua::Class<Probe>(*env, "probe")
+        .Static("Close", [&] { env->Close(); })
+        .Static("CallLater", [&] { later(); })
+        .Static("Mark", [&](const std::string& m) {
+            marks.push_back(m + (env->IsOpen() ? ":open" : ":closed") + ":" + std::to_string(env->CallDepth()));
+        });
+    env->DoString("function Later() probe.Mark('later') end");
+    later = env->Global<void()>("Later");
+    env->DoString("probe.CallLater() probe.Close() probe.Mark('after') probe.CallLater() probe.Mark('end')");
+    // The chunk ran to its end; a call from C++ into the closing VM did nothing.
+    EXPECT_EQ(marks, (std::vector<std::string>{"later:open:2", "after:closed:0", "end:closed:0"}));
+    EXPECT_FALSE(env->IsOpen());
+    EXPECT_EQ(env->State(), nullptr);
+    EXPECT_THROW(env->DoString("x = 1"), LuaError);
+    EXPECT_TRUE(later.IsStale());
+}
+
+TEST(LuaEnv, DestroyingTheEnvDuringACallIsDeferredToo) {
+    auto env = std::make_unique<LuaEnv>();
+    bool after = false;
+    engine::lua::Class<Probe>(*env, "probe").Static("Drop", [&] { env.reset(); }).Static("After", [&] {
+        after = true;
+    });
+    env->DoString("function Run() probe.Drop() probe.After() end");
+    const auto run = env->Global<void()>("Run");
+    run();
+    EXPECT_TRUE(after);
+    EXPECT_EQ(env, nullptr);
+    EXPECT_TRUE(run.IsStale());
+}
+
+TEST(LuaEnv, GenerationsAreUniqueAndIncreasing) {
+    LuaEnv a;
+    LuaEnv b;
+    EXPECT_NE(a.Generation(), 0u);
+    EXPECT_GT(b.Generation(), a.Generation());
+    a.DoString("function f() end");
+    EXPECT_EQ(a.GlobalRef("f").Generation(), a.Generation());
+}
+
+}  // namespace
