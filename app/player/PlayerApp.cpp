@@ -10,6 +10,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
+#include "engine/ui/UITypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/runtime/Application.h"
@@ -134,6 +135,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     player.SetTimeScale(static_cast<float>(settings.GetNumber("timeScale")));
     engine::ComponentRegistry::RegisterSceneTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterUITypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {
         engine::ObjectTemplateLoader::LoadFirstScene(player, package / "FirstScene.json");
