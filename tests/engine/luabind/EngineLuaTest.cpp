@@ -1,0 +1,134 @@
+// Runs the engine_*.lua scripts of tests/lua in a real LuaEnv with every engine binding, inside a player with
+// injected clocks, a configured screen, application and device; plus the listener cases that need the VM closed.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Debug.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/LuaEnv.h"
+#include "engine/render/RuntimeAssets.h"
+#include "engine/render/Shader.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/SystemInfo.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Bindings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UITypes.h"
+#include "tests/support/LuaScriptTest.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class EngineLua : public ::testing::Test {
+protected:
+    EngineLua() : m_player(Clocks()) {}
+
+    void SetUp() override {
+        engine::RegisterUITypes();
+        engine::Screen::SetResolution(1280, 720);
+        engine::Screen::SetSafeArea(engine::Rect(0.0f, 40.0f, 1280.0f, 640.0f));
+        engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+        engine::Application::Config app;
+        app.packageDataPath = m_dir / "package";
+        app.persistentDataPath = m_dir / "persistent";
+        app.platform = engine::RuntimePlatform::LinuxPlayer;
+        app.targetFrameRate = 45;
+        engine::Application::Configure(app);
+        engine::SystemInfo::Configure("TestPhone 3", "device-0042");
+
+        auto shader = std::make_shared<engine::Shader>("Test/Unlit", engine::RenderQueue::Transparent);
+        shader->DeclareProperty({"_Tint", engine::ShaderPropertyType::Color, engine::Vector4(1, 0, 0, 1)});
+        engine::Shader::Register(shader);
+    }
+
+    void TearDown() override {
+        engine::RuntimeAssets::Clear();
+        engine::Shader::UnregisterAll();
+        engine::Shader::ClearGlobals();
+    }
+
+    // Every engine binding, and `test`: Step(dt) runs a frame, SetRealtime(s) sets the real-time clock, and the
+    // configured folders.
+    void Setup(engine::LuaEnv& env) {
+        engine::RegisterEngineLua(env);
+        env.Set("test.Step", std::function<void(double)>([this](double dt) { m_player.Step(dt); }));
+        env.Set("test.SetRealtime", std::function<void(double)>([this](double s) { m_realtime = s; }));
+        env.Set("test.packagePath", (m_dir / "package").string());
+        env.Set("test.persistentPath", (m_dir / "persistent").string());
+    }
+
+    std::string Run(const std::string& script) {
+        return testsupport::RunLuaScript(script, [this](engine::LuaEnv& env) { Setup(env); });
+    }
+
+    engine::Player::Clocks Clocks() {
+        engine::Player::Clocks c;
+        c.realtime = [this] { return m_realtime; };
+        return c;
+    }
+
+    engine::LogCapture m_log;
+    testsupport::TempDir m_dir;
+    double m_realtime = 0.0;
+    engine::Player m_player;
+};
+
+TEST_F(EngineLua, SceneScript) { EXPECT_EQ(Run("engine_scene"), ""); }
+TEST_F(EngineLua, RuntimeScript) { EXPECT_EQ(Run("engine_runtime"), ""); }
+TEST_F(EngineLua, RenderScript) { EXPECT_EQ(Run("engine_render"), ""); }
+TEST_F(EngineLua, UiScript) { EXPECT_EQ(Run("engine_ui"), ""); }
+
+// A listener left behind by a closed VM does nothing; a new VM's listener on the same button works.
+TEST_F(EngineLua, ListenerOfAClosedVmDoesNothing) {
+    engine::Button* button = engine::SceneObject::CreateUI("Ok")->AddComponent<engine::Button>();
+    int oldCalls = 0;
+    {
+        engine::LuaEnv env;
+        Setup(env);
+        env.Set("count", std::function<void()>([&] { ++oldCalls; }));
+        env.Set("button", button);
+        env.DoString("button.onClick:AddListener(function() count() end)");
+        ASSERT_TRUE(button->Press());
+        ASSERT_EQ(oldCalls, 1);
+        env.Close();
+    }
+    EXPECT_TRUE(button->Press());
+    EXPECT_TRUE(button->Press());
+    EXPECT_EQ(oldCalls, 1);
+    EXPECT_EQ(m_log.Count(engine::LogType::Warning, "Lua VM was closed"), 1u);
+    EXPECT_EQ(m_log.Count(engine::LogType::Exception), 0u);
+
+    engine::LuaEnv fresh;
+    Setup(fresh);
+    int newCalls = 0;
+    fresh.Set("count", std::function<void()>([&] { ++newCalls; }));
+    fresh.Set("button", button);
+    fresh.DoString("button.onClick:AddListener(function() count() end)");
+    EXPECT_TRUE(button->Press());
+    EXPECT_EQ(newCalls, 1);
+    EXPECT_EQ(oldCalls, 1);
+    EXPECT_EQ(button->onClick.GetListenerCount(), 2);
+}
+
+// A Lua error in one listener is logged with its message; the click goes on to the next listener.
+TEST_F(EngineLua, ListenerErrorIsLoggedAndTheNextOneRuns) {
+    engine::Button* button = engine::SceneObject::CreateUI("Ok")->AddComponent<engine::Button>();
+    engine::LuaEnv env;
+    Setup(env);
+    env.Set("button", button);
+    env.DoString(R"(
+        reached = false
+        button.onClick:AddListener(function() error("listener broke") end)
+        button.onClick:AddListener(function() reached = true end))");
+    EXPECT_TRUE(button->Press());
+    EXPECT_TRUE(env.Get<bool>("reached"));
+    EXPECT_EQ(m_log.Count(engine::LogType::Exception, "listener broke"), 1u);
+}
+
+}  // namespace

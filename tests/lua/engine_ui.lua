@@ -1,0 +1,174 @@
+-- UI components from Lua: widget properties, and events reaching Lua listeners.
+local T = require("assert")
+local tests = {}
+
+local SO = engine.SceneObject
+local Color = engine.Color
+
+function tests.button_click_reaches_lua_listeners()
+    local button = SO("Ok"):AddComponent("engine.Button")
+    local calls = {}
+    local function first() calls[#calls + 1] = "first" end
+    local function second() calls[#calls + 1] = "second" end
+    local onClick = button.onClick
+    local id = onClick:AddListener(first)
+    onClick:AddListener(second)
+    T.int(onClick.listenerCount, 2)
+    T.truthy(button:Press())
+    T.eq(calls, {"first", "second"})
+
+    T.truthy(onClick:RemoveListener(first))
+    T.falsy(onClick:RemoveListener(first), "nothing left to remove")
+    T.falsy(onClick:RemoveListener(id), "that id went with its function")
+    button:Press()
+    T.eq(calls, {"first", "second", "second"})
+
+    button.interactable = false
+    T.falsy(button:Press())
+    T.eq(#calls, 3, "not interactable: no click")
+    button.interactable = true
+    onClick:RemoveAllListeners()
+    T.int(button.onClick.listenerCount, 0)
+    button:Press()
+    T.eq(#calls, 3)
+    T.raises(function() onClick:AddListener(nil) end, "a function expected")
+    T.raises(function() onClick:AddListener(42) end, "function expected")
+end
+
+function tests.a_listener_is_removed_by_its_id()
+    local button = SO("ById"):AddComponent(engine.Button)
+    local n = 0
+    local id = button.onClick:AddListener(function() n = n + 1 end)
+    T.type(id, "number")
+    T.truthy(button.onClick:RemoveListener(id))
+    button.onClick:Invoke()
+    T.eq(n, 0)
+end
+
+function tests.listeners_may_change_the_list_during_a_click()
+    local button = SO("Self remover"):AddComponent(engine.Button)
+    local runs = 0
+    local function once()
+        runs = runs + 1
+        button.onClick:RemoveListener(once)
+    end
+    button.onClick:AddListener(once)
+    button:Press()
+    button:Press()
+    T.eq(runs, 1)
+end
+
+function tests.events_of_a_destroyed_widget_raise()
+    local go = SO("Gone")
+    local button = go:AddComponent(engine.Button)
+    local onClick = button.onClick
+    SO.DestroyNow(go)
+    T.raises(function() onClick:AddListener(function() end) end, "object destroyed")
+    T.raises(function() return button.onClick end, "object destroyed")
+end
+
+function tests.slider_values_and_event()
+    local slider = SO("Volume"):AddComponent("engine.Slider")
+    local seen = {}
+    slider.onValueChanged:AddListener(function(v) seen[#seen + 1] = v end)
+    slider.maxValue = 20
+    slider.minValue = 10
+    slider.value = 15
+    T.near(slider.value, 15)
+    T.near(slider.normalizedValue, 0.5)
+    slider.normalizedValue = 0.25
+    T.near(slider.value, 12.5)
+    slider.value = 99
+    T.near(slider.value, 20, 1e-6, "clamped")
+    slider:SetValueWithoutNotify(11)
+    slider.wholeNumbers = true
+    T.truthy(slider.wholeNumbers)
+    T.eq(seen, {10, 15, 12.5, 20})
+    slider.direction = engine.Slider.Direction.TopToBottom
+    T.int(slider.direction, 3)
+    T.raises(function() slider.direction = 4 end, "direction must be 0 to 3")
+end
+
+function tests.input_field_text_and_events()
+    local field = SO("Name"):AddComponent("engine.InputField")
+    local changes, ends = {}, {}
+    field.onValueChanged:AddListener(function(t) changes[#changes + 1] = t end)
+    field.onEndEdit:AddListener(function(t) ends[#ends + 1] = t end)
+    field.characterLimit = 5
+    field.text = "pirlemo"
+    T.eq(field.text, "pirle", "cut to the limit")
+    field:SetTextWithoutNotify("abc")
+    field.contentType = engine.InputField.ContentType.IntegerNumber
+    field.text = "12a3"
+    T.eq(field.text, "123")
+    field:ActivateInputField()
+    T.truthy(field.isFocused)
+    field:DeactivateInputField()
+    T.eq(changes, {"pirle", "123"})
+    T.eq(ends, {"123"})
+    T.raises(function() field.contentType = 10 end, "contentType must be 0 to 9")
+    T.raises(function() field.asteriskChar = "**" end, "asteriskChar")
+end
+
+function tests.graphics()
+    local go = SO("Icon")
+    local image = go:AddComponent("engine.Image")
+    T.eq(tostring(go.transform):match("%((.-)%)"), "engine.RectTransform", "a UI component makes a UI node")
+    image.color = Color(1, 0, 0, 0.5)
+    T.eq(image.color, Color(1, 0, 0, 0.5))
+    local tex = engine.Texture2D(8, 4)
+    image.sprite = tex
+    T.same(image.sprite, tex)
+    T.same(image.mainTexture, tex)
+    image.type = engine.Image.Type.Filled
+    image.fillMethod = engine.Image.FillMethod.Horizontal
+    image.fillAmount = 1.5
+    T.near(image.fillAmount, 1, 1e-6, "clamped")
+    image:SetNativeSize()
+    T.eq(go.transform.sizeDelta, engine.Vector2(8, 4))
+    T.raises(function() image.type = 4 end, "type must be 0 to 3")
+    T.raises(function() image.fillOrigin = 4 end, "fillOrigin")
+
+    local raw = SO("Raw"):AddComponent(engine.RawImage)
+    raw.texture = tex
+    raw.uvRect = engine.Rect(0, 0, 0.5, 0.5)
+    T.eq(raw.uvRect, engine.Rect(0, 0, 0.5, 0.5))
+
+    local label = SO("Label"):AddComponent("engine.Text")
+    label.text = "hello"
+    label.fontSize = 20
+    label.alignment = engine.TextAnchor.MiddleCenter
+    label.color = Color.black
+    T.eq(label.text, "hello")
+    T.int(label.fontSize, 20)
+    T.int(label.alignment, 4)
+    T.eq(label.color, Color.black)
+    T.near(label.preferredWidth, 50, 1e-4, "five half-size characters")
+    T.truthy(label.maskable)
+end
+
+function tests.canvas_and_scaler()
+    local root = SO("UIRoot")
+    local canvas = root:AddComponent("engine.Canvas")
+    canvas.renderMode = engine.RenderMode.ScreenSpaceCamera
+    T.int(canvas.renderMode, 1)
+    canvas.sortingOrder = 7
+    T.int(canvas.sortingOrder, 7)
+    T.truthy(canvas.isRootCanvas)
+    T.same(canvas.rootCanvas, canvas)
+    local scaler = root:AddComponent("engine.CanvasScaler")
+    scaler.uiScaleMode = engine.CanvasScaler.ScaleMode.ScaleWithScreenSize
+    scaler.referenceResolution = engine.Vector2(640, 360)
+    T.eq(scaler.referenceResolution, engine.Vector2(640, 360))
+    T.raises(function() scaler.uiScaleMode = 3 end, "uiScaleMode must be 0 to 2")
+    T.raises(function() canvas.scaleFactor = 0 end, "engine.Canvas.scaleFactor")
+
+    local child = SO("Child")
+    child.transform:SetParent(root.transform)
+    local image = child:AddComponent("engine.Image")
+    T.same(image.canvas, canvas)
+    engine.Canvas.ForceUpdateCanvases()
+    T.int(image.depth, 0)
+end
+
+return T.run(tests)
