@@ -1,0 +1,34 @@
+#pragma once
+// Library-internal helpers of the shortcut sources: guarded property access through weak handles.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/base/Object.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace engine::detail {
+
+template <class T>
+T* NotNull(T* object, const char* what) {
+    if (!object) throw std::invalid_argument(std::string(what) + ": the target object is null");
+    return object;
+}
+
+// A getter and a setter of one property of an object held weakly: a destroyed object reads as T{} and is never
+// written.
+template <class Obj, class T, class Get, class Set>
+std::pair<TweenGetter<T>, TweenSetter<T>> Access(Obj* object, Get get, Set set) {
+    Ref<Obj> ref(object);
+    TweenGetter<T> getter = [ref, get]() -> T {
+        Obj* o = ref.Get();
+        return o ? static_cast<T>(get(*o)) : T{};
+    };
+    TweenSetter<T> setter = [ref, set](T v) {
+        if (Obj* o = ref.Get()) set(*o, v);
+    };
+    return {std::move(getter), std::move(setter)};
+}
+
+}  // namespace engine::detail
