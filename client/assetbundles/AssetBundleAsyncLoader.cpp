@@ -1,0 +1,87 @@
+#include "client/assetbundles/AssetBundleAsyncLoader.h"
+
+#include <algorithm>
+
+#include "client/assetbundles/AssetBundleMgr.h"
+#include "client/assetbundles/HandlePool.h"
+#include "client/assetbundles/ResourceWebRequester.h"
+#include "engine/assets/AssetBundle.h"
+
+namespace AssetBundles {
+
+namespace {
+
+HandlePool<AssetBundleAsyncLoader>& Pool() {
+    static HandlePool<AssetBundleAsyncLoader> pool;
+    return pool;
+}
+
+}  // namespace
+
+void BaseAssetBundleAsyncLoader::Dispose() {
+    m_assetbundleName.clear();
+    m_assetbundle = nullptr;
+}
+
+AssetBundleAsyncLoader* AssetBundleAsyncLoader::Get() {
+    return Pool().Get([](int sequence) { return std::unique_ptr<AssetBundleAsyncLoader>(new AssetBundleAsyncLoader(sequence)); });
+}
+
+void AssetBundleAsyncLoader::Recycle(AssetBundleAsyncLoader* loader) { Pool().Recycle(loader); }
+std::size_t AssetBundleAsyncLoader::PooledCount() { return Pool().PooledCount(); }
+int AssetBundleAsyncLoader::CreatedCount() { return Pool().Sequence(); }
+
+void AssetBundleAsyncLoader::Init(std::string_view assetbundleName, std::span<const std::string> dependances) {
+    AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
+    m_assetbundleName = assetbundleName;
+    m_isOver = false;
+    m_waitingList.clear();
+    m_assetbundle = mgr.GetAssetBundleCache(m_assetbundleName);
+    if (!m_assetbundle) m_waitingList.push_back(m_assetbundleName);
+    for (const std::string& name : dependances) {
+        if (!mgr.IsAssetBundleLoaded(name)) m_waitingList.push_back(name);
+    }
+    m_waitingCount = static_cast<int>(m_waitingList.size());
+    m_delayUnload = DelayUnloadFrames;
+}
+
+void AssetBundleAsyncLoader::Update() {
+    if (m_isOver) {
+        --m_delayUnload;
+        return;
+    }
+    AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
+    for (std::size_t i = m_waitingList.size(); i-- > 0;) {
+        const std::string& name = m_waitingList[i];
+        if (!mgr.IsAssetBundleLoaded(name)) continue;
+        if (name == m_assetbundleName) m_assetbundle = mgr.GetAssetBundleCache(name);
+        m_waitingList.erase(m_waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (!m_waitingList.empty()) return;
+    m_isOver = true;
+    mgr.AddAssetbundleAssetsCache(m_assetbundleName);
+    m_delayUnload = DelayUnloadFrames;
+}
+
+float AssetBundleAsyncLoader::Progress() const {
+    if (IsDone()) return 1.0f;
+    const AssetBundleMgr* mgr = AssetBundleMgr::Live();
+    double arrived = static_cast<double>(m_waitingCount) - static_cast<double>(m_waitingList.size());
+    if (mgr) {
+        for (const std::string& name : m_waitingList) {
+            if (const ResourceWebRequester* creater = mgr->GetAssetBundleAsyncCreater(name)) arrived += creater->Progress();
+        }
+    }
+    const double fraction = arrived / static_cast<double>(std::max(m_waitingCount, 1));
+    return static_cast<float>(std::clamp(fraction, 0.0, 0.99));
+}
+
+void AssetBundleAsyncLoader::Dispose() {
+    if (IsPooled()) return;
+    m_waitingList.clear();
+    m_waitingCount = 0;
+    BaseAssetBundleAsyncLoader::Dispose();
+    Pool().Recycle(this);
+}
+
+}  // namespace AssetBundles

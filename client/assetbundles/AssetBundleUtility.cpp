@@ -1,0 +1,127 @@
+#include "client/assetbundles/AssetBundleUtility.h"
+
+#include <filesystem>
+
+#include "client/assetbundles/AssetBundleConfig.h"
+#include "client/core/Logger.h"
+#include "engine/assets/AssetBundleFormat.h"
+#include "engine/base/Debug.h"
+
+namespace AssetBundles {
+
+namespace {
+
+constexpr std::string_view Prefix = AssetBundleConfig::AssetsFolderPrefix;
+
+std::string Combine(std::string root, std::string_view path) {
+    if (path.empty()) return root;
+    root += '/';
+    root += path;
+    return root;
+}
+
+}  // namespace
+
+std::string AssetBundleUtility::GetStreamingAssetsFilePath(std::string_view path) {
+    return Combine(Combine(engine::Application::StreamingAssetsPath(), AssetBundleConfig::AssetBundlesFolderName), path);
+}
+
+std::string AssetBundleUtility::GetStreamingAssetsDataPath(std::string_view path) {
+    return GetStreamingAssetsFilePath(path);
+}
+
+std::string AssetBundleUtility::GetPersistentDataPath(std::string_view path) {
+    if (m_persistentPath.empty()) {
+        m_persistentPath = Combine(engine::Application::PersistentDataPath(), AssetBundleConfig::AssetBundlesFolderName);
+    }
+    return Combine(m_persistentPath, path);
+}
+
+std::string AssetBundleUtility::GetPersistentFilePath(std::string_view path) {
+    return "file://" + GetPersistentDataPath(path);
+}
+
+bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(GetPersistentDataPath(path), ec);
+}
+
+std::string AssetBundleUtility::GetAssetBundleFileUrl(std::string_view path) {
+    return CheckPersistentFileExsits(path) ? GetPersistentFilePath(path) : GetStreamingAssetsFilePath(path);
+}
+
+std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view path) {
+    std::string out(Prefix);
+    out += path;
+    return out;
+}
+
+bool AssetBundleUtility::IsPackagePath(std::string_view path) { return path.starts_with(Prefix); }
+
+std::string AssetBundleUtility::AssetsPathToPackagePath(std::string_view path) {
+    if (IsPackagePath(path)) return std::string(path.substr(Prefix.size()));
+    engine::Debug::LogError("Asset path is not a package path!");
+    return std::string(path);
+}
+
+std::string AssetBundleUtility::PackagePathToDataPath(std::string_view path) {
+    std::string out = engine::Application::DataPath();
+    out += "/";
+    out += AssetBundleConfig::AssetsFolderName;
+    out += "/";
+    out += path;
+    return out;
+}
+
+std::optional<std::string> AssetBundleUtility::AssetBundlePathToAssetBundleName(std::string_view assetPath, bool fix) {
+    if (assetPath.empty()) return std::nullopt;
+    // A local builder instead of a shared one: the same results, and safe to call from anywhere.
+    std::string name;
+    name.reserve(128);
+    // One pass: every occurrence of the prefix goes (never rescanning what was written), spaces go, dots become
+    // underscores. The prefix holds neither, so this is the same as doing the three steps one after another.
+    for (std::size_t at = 0; at < assetPath.size();) {
+        if (assetPath.compare(at, Prefix.size(), Prefix) == 0) {
+            at += Prefix.size();
+            continue;
+        }
+        const char c = assetPath[at++];
+        if (c == ' ') continue;
+        name += c == '.' ? '_' : c;
+    }
+    if (fix) name += FinalFixABName(name);
+    name += AssetBundleConfig::AssetBundleSuffix;
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+std::string AssetBundleUtility::FinalFixABName(std::string_view text) {
+    const std::size_t last = text.rfind('/');
+    if (last == std::string_view::npos) return std::string(text);
+    const std::size_t before = last == 0 ? std::string_view::npos : text.rfind('/', last - 1);
+    const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+    return std::string(text.substr(begin, last - begin));
+}
+
+std::optional<std::string> AssetBundleUtility::GetPlatformName(engine::RuntimePlatform platform) {
+    switch (platform) {
+        case engine::RuntimePlatform::IPhonePlayer:
+            return "iOS";
+        case engine::RuntimePlatform::Android:
+            return "Android";
+        default:
+            velko::Logger::LogError("Error platform!!!");
+            return std::nullopt;
+    }
+}
+
+bool AssetBundleUtility::IsSafeBundleName(std::string_view name) {
+    // An empty name joins to the root itself, which reads as no file.
+    return name.empty() || engine::IsSafeRelativeName(name);
+}
+
+void AssetBundleUtility::ResetPersistentPath() { m_persistentPath.clear(); }
+
+}  // namespace AssetBundles
