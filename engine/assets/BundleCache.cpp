@@ -53,7 +53,24 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         fs::path path;
         bool indexLoaded = false;
         std::map<EntryKey, Record> index;
+        bool accessDirty = false;  // access times changed since the index was last written
+        std::chrono::steady_clock::time_point lastSave{};
     };
+
+    // Access times are only metadata (the files are the truth), so opening a bundle writes the index at most once
+    // per AccessSaveInterval; the rest is written when the cache goes or the location changes.
+    static constexpr std::chrono::seconds AccessSaveInterval{5};
+
+    ~Impl() {
+        for (Location& l : locations)
+            if (l.accessDirty) SaveIndex(l);
+    }
+
+    void SaveAccessSoon(Location& l) {
+        l.accessDirty = true;
+        const auto now = std::chrono::steady_clock::now();
+        if (l.lastSave == std::chrono::steady_clock::time_point{} || now - l.lastSave >= AccessSaveInterval) SaveIndex(l);
+    }
 
     fs::path root;
     Clock clock;
@@ -117,6 +134,8 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
     }
 
     void SaveIndex(Location& l) {
+        l.accessDirty = false;
+        l.lastSave = std::chrono::steady_clock::now();
         nlohmann::json entries = nlohmann::json::array();
         for (const auto& [key, r] : l.index)
             entries.push_back({{"name", key.first}, {"hash", key.second.ToString()}, {"lastAccess", r.lastAccess},
@@ -260,7 +279,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         LoadIndex(*l);
         Record& r = l->index[key];
         r.lastAccess = Now();
-        SaveIndex(*l);
+        SaveAccessSoon(*l);
         return bundle;
     }
 };

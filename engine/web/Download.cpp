@@ -57,10 +57,20 @@ void Download::ReadLocal(const std::string& path) {
     if (std::filesystem::is_directory(path, ec)) return Fail("cannot read file '" + path + "' (it is a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail("cannot read file '" + path + "' (" + std::strerror(errno) + ")");
-    std::ostringstream content;
-    content << in.rdbuf();
+    // One allocation of the file's size; the stream loop below only runs for files that grow while read.
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string bytes;
+    if (!ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) return Fail("cannot read file '" + path + "'");
+        in.clear();
+    }
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return Fail("cannot read file '" + path + "'");
-    m_bytes = std::move(content).str();
+    m_bytes = std::move(bytes);
     m_done = true;
 }
 
