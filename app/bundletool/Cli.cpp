@@ -1,4 +1,5 @@
 #include "app/bundletool/Cli.h"
+#include "app/bundletool/Sign.h"
 
 #include <charconv>
 #include <optional>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: bundletool pack SRC OUT [options]\n"
+    "       bundletool keygen PUBLIC_KEY_FILE PRIVATE_KEY_FILE\n"
+    "       bundletool sign BUNDLE OUT --key PRIVATE_KEY_FILE\n"
     "       bundletool --help\n"
     "\n"
     "Packs the source tree SRC (a folder mirroring Assets/AssetsPackage/, with an optional bundles.json at its\n"
@@ -28,6 +31,9 @@ constexpr const char* Usage =
     "  --encoding none|strategy1 store the copied files encoded (default none)\n"
     "  --name-map-split N        strand count of the bundle-name list codec (default 4)\n"
     "  --name-map-start S        start position of the bundle-name list codec (default 1)\n"
+    "\n"
+    "keygen writes a new key pair as two key texts (the public one is the client's luaPublicKey setting);\n"
+    "sign writes OUT, the signed Lua bundle container of BUNDLE.\n"
     "\n"
     "exit codes: 0 done, 1 the pack failed, 2 bad usage\n";
 
@@ -49,6 +55,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << Usage;
         return 0;
     }
+    if (args[0] == "keygen" || args[0] == "sign") return RunSignCommand(args, out, err);
     if (args[0] != "pack") {
         err << "bundletool: unknown command '" << args[0] << "'\n" << Usage;
         return 2;
