@@ -31,6 +31,7 @@
 #include "client/core/StreamBuffer.h"
 #include "client/core/StreamBufferPool.h"
 #include "client/core/StringHelper.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/Format.h"
 #include "engine/lua/Class.h"
 #include "engine/scene/Bindings.h"
@@ -222,6 +223,12 @@ void BindWeb(engine::LuaEnv& env) {
         .ReadOnly("text", &engine::DownloadHandler::Text)
         .ReadOnly("data", [](const engine::DownloadHandler& h) { return std::string(h.Data()); });
     Class<engine::DownloadHandlerBuffer, engine::DownloadHandler>(env, "engine.DownloadHandlerBuffer").Ctor();
+
+    // What LoadABFromMemoryAsync answers; the bundle reads as nil once unloaded.
+    Class<engine::AssetBundleCreateRequest>(env, "engine.AssetBundleCreateRequest")
+        .ReadOnly("isDone", &engine::AssetBundleCreateRequest::IsDone)
+        .ReadOnly("progress", &engine::AssetBundleCreateRequest::GetProgress)
+        .ReadOnly("assetBundle", &engine::AssetBundleCreateRequest::GetAssetBundle);
 
     using engine::WebRequest;
     Class<WebRequest>(env, "engine.WebRequest")
@@ -766,6 +773,10 @@ void BindGameUtility(engine::LuaEnv& env) {
                 [](Path path, const LuaDownload* www) {
                     return G::SafeWriteWWWText(PathOf(std::move(path)), www ? &www->Get() : nullptr);
                 })
+        .Static("LoadABFromMemory",
+                [](const LuaDownload* www) { return G::LoadABFromMemory(www ? &www->Get() : nullptr); })
+        .Static("LoadABFromMemoryAsync",
+                [](const LuaDownload* www) { return G::LoadABFromMemoryAsync(www ? &www->Get() : nullptr); })
         .Static("SafeReadAllBytes", [](Path path) { return G::SafeReadAllBytes(PathOf(std::move(path))); })
         .Static("SafeReadAllLines", [](Path path) { return G::SafeReadAllLines(PathOf(std::move(path))); })
         .Static("SafeReadAllText", [](Path path) { return G::SafeReadAllText(PathOf(std::move(path))); })

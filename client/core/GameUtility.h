@@ -19,6 +19,8 @@
 
 namespace engine {
 class Download;
+class AssetBundle;
+class AssetBundleCreateRequest;
 class WebRequest;
 }  // namespace engine
 
@@ -70,6 +72,10 @@ public:
     // A null download answers false for the bytes, and is a caller error (std::invalid_argument) for the text.
     static bool SafeWriteWWWBytes(const std::string& outFile, const engine::Download* download);
     static bool SafeWriteWWWText(const std::string& outFile, const engine::Download* download);
+    // A bundle from the bytes of a finished one-shot download: null for a null download, the engine's null result
+    // (with its error line) for bytes that are no bundle.
+    static engine::AssetBundle* LoadABFromMemory(const engine::Download* download);
+    static std::shared_ptr<engine::AssetBundleCreateRequest> LoadABFromMemoryAsync(const engine::Download* download);
 
     // Safe reads: null for an empty path or a missing file (no report), null with one report on failure.
     static std::optional<std::vector<std::uint8_t>> SafeReadAllBytes(const std::string& inFile);

@@ -3,6 +3,7 @@
 
 #include "client/core/BypassCertificate.h"
 #include "client/core/GameUtility.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/web/Download.h"
 #include "engine/web/WebRequest.h"
 
@@ -25,6 +26,23 @@ bool GameUtility::SafeWriteWWWBytes(const std::string& outFile, const engine::Do
 bool GameUtility::SafeWriteWWWText(const std::string& outFile, const engine::Download* download) {
     if (!download) throw std::invalid_argument("SafeWriteWWWText: the download is null");
     return SafeWriteAllText(outFile, download->Text());
+}
+
+namespace {
+std::span<const std::uint8_t> BytesOf(const engine::Download& download) {
+    const std::string& b = download.Bytes();
+    return {reinterpret_cast<const std::uint8_t*>(b.data()), b.size()};
+}
+}  // namespace
+
+engine::AssetBundle* GameUtility::LoadABFromMemory(const engine::Download* download) {
+    if (!download) return nullptr;
+    return engine::AssetBundle::LoadFromMemory(BytesOf(*download));
+}
+
+std::shared_ptr<engine::AssetBundleCreateRequest> GameUtility::LoadABFromMemoryAsync(const engine::Download* download) {
+    if (!download) return nullptr;
+    return engine::AssetBundle::LoadFromMemoryAsync(BytesOf(*download));
 }
 
 }  // namespace velko

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "client/core/GameUtility.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleWriter.h"
 #include "engine/base/Debug.h"
+#include "engine/web/Download.h"
 #include "tests/support/TempDir.h"
 
 using velko::AB_COMPRESS_TYPE;
@@ -157,6 +160,38 @@ TEST(PlatformQueries, FixedAnswersAndNotificationTimes) {
     for (const auto& [hour, min] : {std::pair{"25", "00"}, {"12", "60"}, {"", "10"}, {"1a", "10"}, {"123", "1"}})
         EXPECT_THROW(GameUtility::RegisterIOSNotification(1, hour, min, "t", "m"), std::invalid_argument)
             << hour << ":" << min;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameUtilityBundles, LoadABFromMemoryTakesTheBytesOfADownload) {
+    testsupport::TempDir dir;
+    engine::AssetBundleWriter writer;
+    writer.Add("Assets/AssetsPackage/a.bytes", engine::AssetType::TextAsset, std::string_view("hello"));
+    writer.WriteFile(dir / "a.assetbundle");
+    testsupport::WriteFile(dir / "junk.bytes", "<html>not a bundle</html>");
+
+    engine::LogCapture log;
+    EXPECT_EQ(velko::GameUtility::LoadABFromMemory(nullptr), nullptr);
+    EXPECT_EQ(velko::GameUtility::LoadABFromMemoryAsync(nullptr), nullptr);
+
+    engine::Download good((dir / "a.assetbundle").string());
+    engine::AssetBundle* bundle = velko::GameUtility::LoadABFromMemory(&good);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(bundle->LoadAsset("assets/assetspackage/A.bytes"), nullptr);
+    bundle->Unload(true);
+
+    auto request = velko::GameUtility::LoadABFromMemoryAsync(&good);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->IsDone());
+    ASSERT_NE(request->GetAssetBundle(), nullptr);
+    request->GetAssetBundle()->Unload(true);
+
+    engine::Download junk((dir / "junk.bytes").string());
+    EXPECT_EQ(velko::GameUtility::LoadABFromMemory(&junk), nullptr);
+    EXPECT_GE(log.Count(engine::LogType::Error), 1u);
 }
 
 }  // namespace
