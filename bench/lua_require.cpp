@@ -1,5 +1,6 @@
 // require of 1,000 small modules through LuaManager's loader from a loaded Lua bundle, against luaL_loadbuffer of
-// the same texts. Figure lua_require: require time over load time.
+// the same texts, each run and stored in package.loaded as require does. Figure lua_require: require time over
+// load-and-run time.
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -96,21 +97,39 @@ void BM_RequireThroughLuaManager(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kModules);
 }
 
+// What require does with a module once it has the text: loads it, runs it with the module name and stores the
+// result in package.loaded; then drops them again, as RequireAll does.
 void BM_LoadBufferOfTheSameTexts(benchmark::State& state) {
     std::vector<std::string> texts;
     std::vector<std::string> names;
+    std::vector<std::string> chunkNames;
     for (int i = 0; i < kModules; ++i) {
         texts.push_back(ModuleText(i));
-        names.push_back("@Bench/Mod" + std::to_string(i) + ".lua");
+        names.push_back(ModuleName(i));
+        chunkNames.push_back("@Bench/Mod" + std::to_string(i) + ".lua");
     }
     engine::LuaEnv env;
     lua_State* L = env.State();
+    lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    const int loaded = lua_gettop(L);
     for (auto _ : state) {
         for (int i = 0; i < kModules; ++i) {
-            if (luaL_loadbuffer(L, texts[i].data(), texts[i].size(), names[i].c_str()) != LUA_OK) state.SkipWithError("load");
-            lua_pop(L, 1);
+            if (luaL_loadbuffer(L, texts[i].data(), texts[i].size(), chunkNames[i].c_str()) != LUA_OK) {
+                state.SkipWithError("load");
+                lua_pop(L, 1);
+                continue;
+            }
+            lua_pushstring(L, names[i].c_str());
+            lua_pushstring(L, chunkNames[i].c_str() + 1);
+            if (lua_pcall(L, 2, 1, 0) != LUA_OK) state.SkipWithError("run");
+            lua_setfield(L, loaded, names[i].c_str());
+        }
+        for (int i = 0; i < kModules; ++i) {
+            lua_pushnil(L);
+            lua_setfield(L, loaded, names[i].c_str());
         }
     }
+    lua_settop(L, loaded - 1);
     state.SetItemsProcessed(state.iterations() * kModules);
 }
 

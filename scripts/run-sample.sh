@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, packs the sample game and runs it in the headless player.
+# Installs what is missing, builds the player, packs the sample game (samples/game) with the bundle tool and runs
+# it in the headless player on a fresh persistent folder. The sample is an internal test package whose bundle
+# server is a local folder, so the whole boot runs offline; its scripts quit after a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target player
-PKG=samples/package
+cmake --build --preset release -j"$(nproc)" --target player sample_package
+PKG=build/release/samples/package
 PERSIST=$(mktemp -d)
 trap 'rm -rf "$PERSIST"' EXIT
-exec build/release/app/player/player --package "$PKG" --persistent "$PERSIST" --frames "${FRAMES:-150}"
+# The frame cap only guards against a sample that never quits (30 s at 30 frames a second).
+build/release/app/player/player --package "$PKG" --persistent "$PERSIST" --frames "${FRAMES:-900}"

@@ -1,5 +1,7 @@
 #include "app/player/PlayerApp.h"
 
+#include <iostream>
+
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -8,6 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include "app/player/LaunchConsole.h"
+#include "client/core/Logger.h"
+#include "client/launch/ClientSetup.h"
+#include "client/core/Setting.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/ui/UITypes.h"
@@ -97,6 +103,11 @@ engine::PackageKind KindOf(const fs::path& package) {
     return name == "TEST" || name == "TESTIOS" ? engine::PackageKind::Test : engine::PackageKind::Regular;
 }
 
+// Stops the client's report uploads however the run ends.
+struct ClientShutdown {
+    ~ClientShutdown() { velko::Logger::Shutdown(); }
+};
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop) {
@@ -126,6 +137,8 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     }
 
     engine::Settings::SetCurrent(settings);
+    velko::Setting::Apply(settings);
+    const ClientShutdown clientShutdown;
     engine::Application::Configure(settings, package, fs::absolute(persistent));
     engine::Screen::Configure(settings);
     engine::SystemInfo::Configure(settings);
@@ -136,6 +149,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::ComponentRegistry::RegisterSceneTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
+    qirn::RegisterClientTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {
         engine::ObjectTemplateLoader::LoadFirstScene(player, package / "FirstScene.json");
@@ -146,6 +160,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
 
     using Clock = std::chrono::steady_clock;
     long long frames = 0;
+    LaunchConsole console(std::cout);
     auto last = Clock::now();
     auto next = last;
     while (!(options.frames && frames >= *options.frames)) {
@@ -154,6 +169,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
         player.Step(std::chrono::duration<double>(now - last).count());
         last = now;
         ++frames;
+        console.Poll();
         const int fps = engine::Application::TargetFrameRate();
         if (fps > 0) {
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -89,9 +89,11 @@ void LuaManager::InitLuaEnv() {
     m_hasGameStart = false;
     env->AddLoader([](const std::string& moduleName) -> std::optional<engine::LuaChunk> {
         std::string name = moduleName;
-        std::optional<std::string> text = LoadChunkText(name);
+        // The text stays in the asset cache while the VM compiles it: handed over in place, not copied.
+        const std::optional<std::string_view> text = FindChunkText(name);
         if (!text) return std::nullopt;
-        return engine::LuaChunk{std::move(*text), std::move(name)};
+        if (text->empty()) return engine::LuaChunk{std::string(), std::move(name)};
+        return engine::LuaChunk{std::string(), std::move(name), *text};
     });
     env->AddPreload("pb", &luaopen_pb);
     env->AddPreload("fixmath", &luaopen_fixmath);
@@ -113,10 +115,17 @@ std::optional<std::vector<std::uint8_t>> LuaManager::CustomLoader(std::string& f
 }
 
 std::optional<std::string> LuaManager::LoadChunkText(std::string& filepath) {
+    const std::optional<std::string_view> text = FindChunkText(filepath);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<std::string_view> LuaManager::FindChunkText(std::string& filepath) {
     if (filepath == csvariablesModuleName) {
         const LuaManager* self = Live();
         if (!self || !self->csvariablesData) return std::nullopt;
-        return std::string(self->csvariablesData->begin(), self->csvariablesData->end());
+        return std::string_view(reinterpret_cast<const char*>(self->csvariablesData->data()),
+                                self->csvariablesData->size());
     }
     for (char& c : filepath)
         if (c == '.') c = '/';
@@ -138,7 +147,7 @@ std::optional<std::string> LuaManager::LoadChunkText(std::string& filepath) {
         return std::nullopt;
     }
     const std::span<const std::uint8_t> bytes = text->GetBytes();
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 engine::Routine LuaManager::InitLuaAB() { return InitLuaABBody(engine::Ref<LuaManager>(this)); }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/core/ComponentSingleton.h"
@@ -113,6 +114,8 @@ private:
     static engine::Routine InitLuaABBody(engine::Ref<LuaManager> self);
     static engine::Routine LoadEncrptyLuaAssetBundleBody(engine::Ref<LuaManager> self);
     static engine::Routine CoroutineRestartBody(engine::Ref<LuaManager> self);
+    // LoadChunkText's answer read in place: valid until the asset cache or CSVariables data changes.
+    static std::optional<std::string_view> FindChunkText(std::string& filepath);
 
     std::string Name() const;
     void CloseVm();

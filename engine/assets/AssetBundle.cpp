@@ -1,6 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,13 @@
 namespace engine {
 
 struct AssetBundle::Key {};
+
+struct AssetBundle::TextAssetBlock {
+    explicit TextAssetBlock(std::size_t count) : slots(new std::optional<TextAsset>[count]), capacity(count) {}
+    std::unique_ptr<std::optional<TextAsset>[]> slots;
+    std::size_t capacity;
+    std::size_t used = 0;
+};
 
 namespace {
 
@@ -221,12 +229,27 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
     const std::span<const std::uint8_t> bytes =
         m_bytes.subspan(static_cast<std::size_t>(h.offset), static_cast<std::size_t>(h.length));
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string objectName = AssetObjectName(h.name);
+    std::string objectName = AssetObjectName(h.name);
     std::shared_ptr<Object> made;
     switch (h.type) {
-        case static_cast<std::uint8_t>(AssetType::TextAsset):
-            made = std::make_shared<TextAsset>(m_owner, bytes);
+        case static_cast<std::uint8_t>(AssetType::TextAsset): {
+            if (!m_textAssets) {
+                const auto count = std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) {
+                    return e.header.type == static_cast<std::uint8_t>(AssetType::TextAsset);
+                });
+                m_textAssets = std::make_shared<TextAssetBlock>(static_cast<std::size_t>(count));
+            }
+            TextAssetBlock& block = *m_textAssets;
+            if (block.used < block.capacity) {
+                // A slot is used once: an entry is decoded again only after its object was destroyed.
+                TextAsset& text = block.slots[block.used].emplace(m_owner, bytes);
+                ++block.used;
+                made = std::shared_ptr<Object>(m_textAssets, &text);
+            } else {
+                made = std::make_shared<TextAsset>(m_owner, bytes);
+            }
             break;
+        }
         case static_cast<std::uint8_t>(AssetType::ObjectTemplate):
             made = ObjectTemplate::Parse(text, std::string(h.name));
             break;
@@ -279,7 +302,7 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
     }
     if (h.type != static_cast<std::uint8_t>(AssetType::Material) &&
         h.type != static_cast<std::uint8_t>(AssetType::ShaderReference))
-        made->SetName(objectName);
+        made->SetName(std::move(objectName));
     object = made.get();
     return made;
 }
@@ -301,6 +324,7 @@ void AssetBundle::Unload(bool unloadAllObjects) {
         e.object = nullptr;
     }
     m_cacheLease.reset();
+    m_textAssets.reset();
     MarkDestroyed();
 }
 

@@ -133,6 +133,10 @@ private:
     NameIndex m_index;
     bool m_scene = false;
     std::shared_ptr<void> m_cacheLease;  // set when the bundle came from the bundle cache
+    // Text assets are made in one block per bundle instead of one allocation each; the block lives while any
+    // of them is held.
+    struct TextAssetBlock;
+    std::shared_ptr<TextAssetBlock> m_textAssets;
 };
 
 }  // namespace engine

@@ -69,36 +69,41 @@ void NameIndex::Reserve(std::size_t count) {
 }
 
 void NameIndex::Rehash(std::size_t slots) {
-    m_slots.assign(slots, 0);
+    m_slots.assign(slots, Slot{});
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        std::size_t s = Hash(m_items[i].first) & (slots - 1);
-        while (m_slots[s] != 0) s = (s + 1) & (slots - 1);
-        m_slots[s] = static_cast<std::uint32_t>(i + 1);
+        const std::uint64_t hash = Hash(m_items[i].first);
+        std::size_t s = hash & (slots - 1);
+        while (m_slots[s].item != 0) s = (s + 1) & (slots - 1);
+        m_slots[s] = Slot{static_cast<std::uint32_t>(i + 1), Tag(hash)};
     }
 }
 
 // The slot holding the name, or the empty slot where it would go.
 std::size_t NameIndex::SlotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t tag = Tag(hash);
     std::size_t s = hash & mask;
-    while (m_slots[s] != 0 && !Equal(m_items[m_slots[s] - 1].first, name)) s = (s + 1) & mask;
+    while (m_slots[s].item != 0 &&
+           (m_slots[s].tag != tag || !Equal(m_items[m_slots[s].item - 1].first, name)))
+        s = (s + 1) & mask;
     return s;
 }
 
 bool NameIndex::Insert(std::string_view name, std::uint32_t value) {
     if ((m_items.size() + 1) * 2 > m_slots.size()) Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
-    const std::size_t s = SlotOf(name, Hash(name));
-    if (m_slots[s] != 0) return false;
+    const std::uint64_t hash = Hash(name);
+    const std::size_t s = SlotOf(name, hash);
+    if (m_slots[s].item != 0) return false;
     m_items.emplace_back(name, value);
-    m_slots[s] = static_cast<std::uint32_t>(m_items.size());
+    m_slots[s] = Slot{static_cast<std::uint32_t>(m_items.size()), Tag(hash)};
     return true;
 }
 
 std::optional<std::uint32_t> NameIndex::Find(std::string_view name) const {
     if (m_slots.empty()) return std::nullopt;
     const std::size_t s = SlotOf(name, Hash(name));
-    if (m_slots[s] == 0) return std::nullopt;
-    return m_items[m_slots[s] - 1].second;
+    if (m_slots[s].item == 0) return std::nullopt;
+    return m_items[m_slots[s].item - 1].second;
 }
 
 }  // namespace engine

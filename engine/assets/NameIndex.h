@@ -23,9 +23,14 @@ private:
     static bool Equal(std::string_view a, std::string_view b);
     void Rehash(std::size_t slots);
     std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
+    static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
+    struct Slot {
+        std::uint32_t item = 0;  // item number + 1; 0 is empty
+        std::uint32_t tag = 0;   // high hash bits, so most probes skip the name compare
+    };
     std::vector<std::pair<std::string_view, std::uint32_t>> m_items;
-    std::vector<std::uint32_t> m_slots;  // item number + 1; 0 is empty
+    std::vector<Slot> m_slots;
 };
 
 }  // namespace engine

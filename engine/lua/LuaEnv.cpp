@@ -53,6 +53,7 @@ int TextOnlyLoad(lua_State* L) {
 int CustomSearcher(lua_State* L) {
     const std::string name = luaL_checkstring(L, 1);
     LuaVm& vm = VmOf(L);
+    std::string chunkName;
     for (std::size_t i = 0; i < vm.loaders.size(); ++i) {
         const LuaLoader loader = vm.loaders[i];
         std::optional<LuaChunk> chunk;
@@ -64,8 +65,10 @@ int CustomSearcher(lua_State* L) {
         }
         if (!error.empty()) luaL_error(L, "error loading module '%s': %s", name.c_str(), error.c_str());
         if (!chunk) continue;
-        const std::string chunkName = "@" + (chunk->chunkName.empty() ? name : chunk->chunkName);
-        if (LoadChunk(L, chunk->bytes, chunkName.c_str()) != LUA_OK) {
+        const std::string& shown = chunk->chunkName.empty() ? name : chunk->chunkName;
+        chunkName.reserve(shown.size() + 1);
+        chunkName.assign(1, '@').append(shown);
+        if (LoadChunk(L, chunk->Text(), chunkName.c_str()) != LUA_OK) {
             const std::string msg = lua_tostring(L, -1);
             luaL_error(L, "error loading module '%s' from '%s':\n\t%s", name.c_str(), chunkName.c_str() + 1,
                        msg.c_str());
@@ -244,7 +247,23 @@ void LuaVm::RequestClose() {
 }
 
 void LuaVm::LeaveCall() {
-    if (--depth == 0 && closeRequested && L) CloseNow();
+    if (--depth != 0) return;
+    if (closeRequested && L) {
+        CloseNow();  // drops keepAlive last
+        return;
+    }
+    if (keepAlive) {
+        const std::shared_ptr<LuaVm> last = std::move(keepAlive);  // destroys this VM on the way out
+    }
+}
+
+void LuaVm::Release(std::shared_ptr<LuaVm>& owner) {
+    if (owner && (owner->depth > 0 || owner->closing) && !owner->keepAlive && owner.use_count() == 1) {
+        LuaVm& vm = *owner;
+        vm.keepAlive = std::move(owner);
+        return;
+    }
+    owner.reset();
 }
 
 void LuaVm::CloseNow() {
@@ -260,6 +279,9 @@ void LuaVm::CloseNow() {
     classes.clear();
     delegates.clear();
     loaders.clear();
+    if (keepAlive && depth == 0) {
+        const std::shared_ptr<LuaVm> last = std::move(keepAlive);  // destroys this VM on the way out
+    }
 }
 
 }  // namespace lua::detail
@@ -365,7 +387,7 @@ void LuaEnv::FullGc() {
 void LuaEnv::Close() {
     if (!m_vm) return;
     m_vm->RequestClose();
-    m_vm.reset();
+    LuaVm::Release(m_vm);
 }
 
 }  // namespace engine

@@ -31,10 +31,15 @@ class LuaVm;
 using LuaCFunction = int (*)(lua_State*);
 
 // What a loader gives for a module: the chunk text and the name it is loaded under ("Common/Main.lua" shows in
-// messages as "Common/Main.lua:3:"). An empty name means the module name.
+// messages as "Common/Main.lua:3:"). An empty name means the module name. A loader whose text already sits in
+// memory that outlives the load (a cached asset) may hand it as `text` instead of copying it into `bytes`; a
+// non-empty `text` is the chunk, read before anything else runs.
 struct LuaChunk {
     std::string bytes;
     std::string chunkName;
+    std::string_view text = {};
+
+    std::string_view Text() const { return text.empty() ? std::string_view(bytes) : text; }
 };
 
 // Answers a module name with a chunk, or nullopt when the module is not its own.

@@ -21,6 +21,18 @@ struct RefSlot {
 
     RefSlot(std::shared_ptr<LuaVm> v, int r) : vm(std::move(v)), ref(r), generation(vm->generation) {}
     ~RefSlot() {
+        const bool mainThread = std::this_thread::get_id() == vm->mainThread;
+        Unref(mainThread);
+        // A running call borrows the VM from its references; the last one going mid-call must not close it.
+        if (mainThread) LuaVm::Release(vm);
+    }
+    RefSlot(const RefSlot&) = delete;
+    RefSlot& operator=(const RefSlot&) = delete;
+
+    bool Live() const { return vm->Usable() && vm->generation == generation; }
+
+private:
+    void Unref(bool mainThread) const {
         if (vm->closing) return;  // the state is going away with everything in it
         if (vm->L == nullptr || vm->generation != generation) {
             if (!vm->staleReleaseLogged) {
@@ -29,17 +41,13 @@ struct RefSlot {
             }
             return;
         }
-        if (std::this_thread::get_id() != vm->mainThread) {
+        if (!mainThread) {
             // Touching the state from here would race the main thread; the slot stays until the VM closes.
             Debug::LogError("LuaRef released off the main thread; its registry slot is kept");
             return;
         }
         luaL_unref(vm->L, LUA_REGISTRYINDEX, ref);
     }
-    RefSlot(const RefSlot&) = delete;
-    RefSlot& operator=(const RefSlot&) = delete;
-
-    bool Live() const { return vm->Usable() && vm->generation == generation; }
 };
 
 namespace {
@@ -120,7 +128,8 @@ CallFrame::CallFrame(const LuaRef& function, const char* what) : m_what(what) {
         function.NoteStale("call");
         return;
     }
-    m_vm = function.m_slot->vm;
+    // Borrowed, not counted: an owner let go mid-call parks the VM in its keepAlive until the call returns.
+    m_vm = function.m_slot->vm.get();
     CheckThread(*m_vm, what);
     m_L = m_vm->L;
     m_vm->EnterCall();

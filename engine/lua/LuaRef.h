@@ -89,7 +89,7 @@ public:
     [[noreturn]] void ThrowResultError(const ArgError& e) const;
 
 private:
-    std::shared_ptr<LuaVm> m_vm;
+    LuaVm* m_vm = nullptr;
     lua_State* m_L = nullptr;
     int m_base = 0;
     const char* m_what;

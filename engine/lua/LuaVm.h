@@ -37,7 +37,11 @@ public:
     // Closes now when no call is running, otherwise when the outermost call returns.
     void RequestClose();
     void EnterCall() { ++depth; }
+    // May destroy this VM (its last owner let go during the call): touch nothing of it afterwards.
     void LeaveCall();
+    // Drops one owner. During a call the last owner is parked in keepAlive instead, so the VM outlives the
+    // running call without every call paying for a reference count of its own. Main thread only.
+    static void Release(std::shared_ptr<LuaVm>& owner);
 
     lua_State* L = nullptr;
     const std::uint64_t generation;
@@ -46,6 +50,7 @@ public:
     bool closing = false;  // inside lua_close (finalizers running)
     bool staleReleaseLogged = false;
     const std::thread::id mainThread;
+    std::shared_ptr<LuaVm> keepAlive;  // set while a call runs after every outside owner let go
 
     std::vector<LuaLoader> loaders;
     int objectCacheRef = LUA_NOREF;  // weak-valued table: object identity -> its userdata
@@ -76,7 +81,10 @@ inline LuaVm& VmOf(lua_State* L) { return **static_cast<LuaVm**>(lua_getextraspa
 class CallScope {
 public:
     explicit CallScope(std::shared_ptr<LuaVm> vm) : m_vm(std::move(vm)) { m_vm->EnterCall(); }
-    ~CallScope() { m_vm->LeaveCall(); }
+    ~CallScope() {
+        m_vm->LeaveCall();
+        LuaVm::Release(m_vm);  // inside an outer call the VM must outlive this scope
+    }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 

@@ -1,0 +1,66 @@
+-- Shortcuts through the facade on a transform and a material, frames stepped by the player.
+local T = require("assert")
+local tests = {}
+
+local TS = velko.TweenShortcuts
+local TO = velko.TweenOptions
+local TK = velko.TweenControls
+local V3 = engine.Vector3
+local Color = engine.Color
+
+local function nearV(a, b, what)
+    T.near((a - b).magnitude, 0, 1e-4, (what or "vector") .. " " .. tostring(a))
+end
+
+local function nearColor(a, b, what)
+    for _, k in ipairs({"r", "g", "b", "a"}) do T.near(a[k], b[k], 1e-4, (what or "colour") .. "." .. k) end
+end
+
+function tests.transform_moves_and_scales_by_overload()
+    local tr = engine.SceneObject("Mover").transform
+    local move = TS.DOMove(tr, V3(4, 0, 0), 1)
+    T.eq(TO.SetEase(move, 1), move, "options return the handle")
+    host.Step(2, 0.25)
+    nearV(tr.position, V3(2, 0, 0), "halfway, linear")
+    host.Step(2, 0.25)
+    nearV(tr.position, V3(4, 0, 0), "at the end")
+    T.falsy(TK.IsActive(move), "killed once complete")
+
+    local cases = {
+        {2, V3(2, 2, 2)},
+        {V3(1, 2, 3), V3(1, 2, 3)},
+    }
+    for _, c in ipairs(cases) do
+        TS.DOScale(tr, c[1], 0.5)
+        host.Step(2, 0.25)
+        nearV(tr.localScale, c[2], "scale to " .. tostring(c[1]))
+    end
+
+    local x = TS.DOLocalMoveX(tr, 10, 1)
+    T.int(TS.DOKill(tr), 1, "one tween of that target")
+    T.falsy(x:IsActive())
+    host.Step(1, 0.5)
+    T.near(tr.localPosition.x, 4, 1e-4, "a killed tween writes no more")
+
+    -- Typed options by the handle's kind: an axis constraint on a vector tween, none on a sequence.
+    TO.SetOptions(TS.DOMove(tr, V3(8, 5, 5), 0.5), 2)
+    host.Step(2, 0.25)
+    nearV(tr.position, V3(8, 0, 0), "only x moves")
+    T.raises(function() TO.SetOptions(velko.TweenCalls.NewSequence(), true) end, "does not apply")
+end
+
+function tests.material_colours_by_main_and_named_property()
+    local m = engine.Material("Test/Plain")
+    m.color = Color(0, 0, 0, 1)
+    m:SetColor("_Tint", Color(1, 1, 1, 1))
+    TO.SetEase(TS.DOColor(m, Color(1, 0.5, 0, 1), 1), 1)
+    TO.SetEase(TS.DOFade(m, 0, "_Tint", 1), 1)
+    host.Step(1, 0.5)
+    nearColor(m.color, Color(0.5, 0.25, 0, 1), "main colour halfway")
+    nearColor(m:GetColor("_Tint"), Color(1, 1, 1, 0.5), "only the alpha fades")
+    T.int(TS.DOComplete(m), 2, "both tweens have the material as target")
+    nearColor(m.color, Color(1, 0.5, 0, 1), "completed")
+    T.raises(function() TS.DOColor(nil, Color(1, 1, 1, 1), 1) end, "")
+end
+
+return T.run(tests)
