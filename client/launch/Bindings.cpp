@@ -14,10 +14,8 @@
 #include "engine/lua/LuaEnv.h"
 #include "engine/scene/Bindings.h"
 
-#if __has_include("client/launch/ScreensBindings.h")
+#include "client/launch/LuaAssetbundleUpdater.h"
 #include "client/launch/ScreensBindings.h"
-#define GC_LAUNCH_HAS_SCREENS 1
-#endif
 
 namespace engine::lua {
 
@@ -255,9 +253,18 @@ void RegisterLua(engine::LuaEnv& env) {
         .Static("AddParam", &StartupParam::AddParam)
         .StaticProperty("paramCaches", &GetParamCaches, &SetParamCaches);
 
-#ifdef GC_LAUNCH_HAS_SCREENS
+    // The launcher's members that scripts may call; the startup ones act on its startup request.
+    using qirn::LuaAssetbundleUpdater;
+    lua::Class<LuaAssetbundleUpdater, engine::Behaviour>(env, "qirn.LuaAssetbundleUpdater")
+        .Method("StartCheckUpdate", &LuaAssetbundleUpdater::StartCheckUpdate)
+        .Method("TestHotfix", &LuaAssetbundleUpdater::TestHotfix)
+        .Method("GetStartUpUrl", [](LuaAssetbundleUpdater& u) { return u.Startup().GetStartUpUrl(); })
+        .Method("HandleFromStartup",
+                [](LuaAssetbundleUpdater& u, const LuaJsonValue& urlList) { u.Startup().HandleFromStartup(urlList.value); })
+        .Method("InitSubPackageName", [](LuaAssetbundleUpdater& u) { u.Startup().InitSubPackageName(); })
+        .Method("InitAndroidId", [](LuaAssetbundleUpdater& u) { u.Startup().InitAndroidId(); });
+
     RegisterScreensLua(env);
-#endif
 }
 
 }  // namespace client::launch

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "client/launch/Bindings.h"
+#include "client/launch/LuaAssetbundleUpdater.h"
+#include "engine/base/Debug.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/LuaEnv.h"
 #include "engine/lua/Bindings.h"
 #include "tests/client/launch_a/LaunchFixture.h"
 #include "tests/support/LuaScriptTest.h"
@@ -19,6 +23,21 @@ TEST_F(LaunchLuaTest, StartupParamAndBuildUtilsFromLua) {
         },
         testsupport::SourceDir() / "tests/client/launch_a/lua");
     EXPECT_EQ(failures, "");
+}
+
+TEST_F(LaunchLuaTest, LauncherMembersReachableFromLua) {
+    auto* updater = engine::SceneObject::Create("UILoading")->AddComponent<qirn::LuaAssetbundleUpdater>();
+    engine::LogCapture log;
+    engine::LuaEnv env;
+    engine::lua::RegisterBaseBindings(env);
+    client::launch::RegisterLua(env);
+    env.Set("updater", updater);
+    env.DoString(R"(
+        assert(type(updater:GetStartUpUrl()) == "string")
+        updater:HandleFromStartup({})
+        updater:TestHotfix()
+    )", "launcher");
+    EXPECT_TRUE(log.Contains(qirn::LuaAssetbundleUpdater::TestHotfixMarker));
 }
 
 }  // namespace
