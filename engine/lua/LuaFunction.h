@@ -23,24 +23,7 @@ public:
     LuaFunction() = default;
     explicit LuaFunction(LuaRef ref) : m_ref(std::move(ref)) {}
 
-    R operator()(A... args) const {
-        lua::detail::CallFrame frame(m_ref, "LuaFunction");
-        if (!frame.Ok()) {
-            if constexpr (!std::is_void_v<R>)
-                return R{};
-            else
-                return;
-        }
-        (lua::Push(frame.L(), args), ...);
-        frame.Call(static_cast<int>(sizeof...(A)), lua::detail::Results<R>::kCount);
-        if constexpr (!std::is_void_v<R>) {
-            try {
-                return lua::detail::Results<R>::Get(frame.L(), frame.FirstResult());
-            } catch (const lua::ArgError& e) {
-                frame.ThrowResultError(e);
-            }
-        }
-    }
+    R operator()(A... args) const { return m_ref.template CallAs<R>("LuaFunction", args...); }
 
     const LuaRef& Ref() const { return m_ref; }
     bool IsEmpty() const { return m_ref.IsEmpty(); }

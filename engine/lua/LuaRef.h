@@ -48,7 +48,12 @@ public:
     // Calls the value with the arguments, protected; R is void, one type or a std::tuple of several.
     // A Lua error throws engine::LuaError. Stale: returns R{} and logs once. Empty: throws engine::LuaError.
     template <class R = void, class... A>
-    R Call(const A&... args) const;
+    R Call(const A&... args) const {
+        return CallAs<R>("LuaRef", args...);
+    }
+    // The same, naming the caller ("LuaFunction") in the error lines.
+    template <class R = void, class... A>
+    R CallAs(const char* caller, const A&... args) const;
 
     void Reset() { m_slot.reset(); }
 
@@ -99,8 +104,8 @@ private:
 }  // namespace lua
 
 template <class R, class... A>
-R LuaRef::Call(const A&... args) const {
-    lua::detail::CallFrame frame(*this, "LuaRef");
+R LuaRef::CallAs(const char* caller, const A&... args) const {
+    lua::detail::CallFrame frame(*this, caller);
     if (!frame.Ok()) {
         if constexpr (!std::is_void_v<R>)
             return R{};
