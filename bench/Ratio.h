@@ -24,6 +24,8 @@ struct RatioSpec {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text, so the ratio lines that follow start their own lines for scripts to read.
+    RecordingReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate || r.error_occurred) continue;
