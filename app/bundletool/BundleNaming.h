@@ -1,5 +1,5 @@
 #pragma once
-// The client's bundle naming rule, as the packed file names must follow it:
+// The client's bundle naming rule (AssetBundles::AssetBundleUtility), as the packed file names must follow it:
 //   drop every "Assets/AssetsPackage/", drop every space, "." -> "_", with `fix` append FinalFixABName of the text
 //   so far, append ".assetbundle", lower-case (ASCII).
 //   "Assets/AssetsPackage/Lua" (fix)               -> "lualua.assetbundle"
