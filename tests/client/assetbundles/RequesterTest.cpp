@@ -13,7 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/web/WebCore.h"
 #include "tests/client/assetbundles/BundleFixtures.h"
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 
 namespace {
 

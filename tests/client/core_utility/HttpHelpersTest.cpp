@@ -16,7 +16,7 @@
 #include "engine/web/Download.h"
 #include "engine/web/WebCore.h"
 #include "engine/web/WebRequest.h"
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 #include "tests/support/TempDir.h"
 
 using velko::GameUtility;

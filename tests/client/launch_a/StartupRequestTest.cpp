@@ -11,7 +11,7 @@
 #include "client/launch/StartupRequest.h"
 #include "client/luahost/SDKHelper.h"
 #include "tests/client/launch_a/LaunchFixture.h"
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/web/WebCore.h"
 #include "tests/client/launch_boot/BootFixture.h"
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 
 namespace boottest {
 namespace {

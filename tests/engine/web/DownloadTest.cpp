@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/web/WebCore.h"
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {

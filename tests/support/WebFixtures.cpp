@@ -1,4 +1,4 @@
-#include "tests/engine/web/WebFixtures.h"
+#include "tests/support/WebFixtures.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
