@@ -1,5 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <stdexcept>
+
+#include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -133,6 +137,71 @@ void Camera::CopyFrom(const Camera& other) {
     const Transform* from = other.GetTransform();
     GetTransform()->SetPositionAndRotation(from->GetPosition(), from->GetRotation());
     GetSceneObject()->SetLayer(other.GetSceneObject()->GetLayer());
+}
+
+void Camera::OnEnable() {
+    if (Player* p = Player::TryCurrent()) RenderPipeline::AttachTo(*p);
+}
+
+void Camera::Render() { RenderPipeline::RenderCamera(*this); }
+
+void Camera::RenderWithShader(Shader* shader, const std::string& replacementTag) {
+    const Ref<Shader> keptShader = m_replacementShader;
+    const std::string keptTag = m_replacementTag;
+    SetReplacementShader(shader, replacementTag);
+    try {
+        Render();
+    } catch (...) {
+        m_replacementShader = keptShader;
+        m_replacementTag = keptTag;
+        throw;
+    }
+    m_replacementShader = keptShader;
+    m_replacementTag = keptTag;
+}
+
+void Camera::SetReplacementShader(Shader* shader, const std::string& replacementTag) {
+    m_replacementShader = Ref<Shader>(shader);
+    m_replacementTag = replacementTag;
+}
+
+void Camera::ResetReplacementShader() {
+    m_replacementShader = {};
+    m_replacementTag.clear();
+}
+
+Matrix4x4 Camera::CalculateObliqueMatrix(Vector4 plane) const {
+    // Moves the near plane onto the clip plane while keeping the far plane's corner (clip z from -1 to 1).
+    Matrix4x4 m = GetProjectionMatrix();
+    const auto sign = [](float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); };
+    const Matrix4x4 inv = m.inverse();
+    const Vector4 q = inv * Vector4(sign(plane.x), sign(plane.y), 1.0f, 1.0f);
+    const float dot = plane.x * q.x + plane.y * q.y + plane.z * q.z + plane.w * q.w;
+    if (dot == 0.0f) return m;
+    const Vector4 c = plane * (2.0f / dot);
+    // Row 2 becomes c - row 3.
+    m(2, 0) = c.x - m(3, 0);
+    m(2, 1) = c.y - m(3, 1);
+    m(2, 2) = c.z - m(3, 2);
+    m(2, 3) = c.w - m(3, 3);
+    return m;
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+    if (!buffer) throw std::invalid_argument("Camera.AddCommandBuffer needs a command buffer");
+    m_commandBuffers.emplace_back(event, Ref<CommandBuffer>(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+    std::erase_if(m_commandBuffers, [&](const auto& e) { return e.first == event && e.second.Get() == buffer; });
+}
+
+std::vector<CommandBuffer*> Camera::GetCommandBuffers(CameraEvent event) const {
+    std::vector<CommandBuffer*> out;
+    for (const auto& [e, b] : m_commandBuffers) {
+        if (e == event && b) out.push_back(b.Get());
+    }
+    return out;
 }
 
 std::vector<Camera*> Camera::GetAllCameras() {

@@ -4,6 +4,7 @@
 // ties in creation order. Camera space is the inverse of the camera's rigid world pose: x right, y up, +z
 // forward; clip depth runs -1 (near) to 1 (far). Main thread only.
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -11,7 +12,10 @@
 #include "engine/base/Ray.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector3.h"
+#include "engine/base/Vector4.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -82,6 +86,29 @@ public:
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const;
 
+    // Renders now (also a disabled camera), through the camera pass; inside another render it nests.
+    void Render();
+    // Renders once with the replacement shader: a renderer draws with it when its material's `replacementTag`
+    // tag equals the shader's (empty tag: every renderer), otherwise it is skipped.
+    void RenderWithShader(Shader* shader, const std::string& replacementTag);
+    // The same for every later render until reset.
+    void SetReplacementShader(Shader* shader, const std::string& replacementTag);
+    void ResetReplacementShader();
+    Shader* GetReplacementShader() const { return m_replacementShader.Get(); }
+    const std::string& GetReplacementTag() const { return m_replacementTag; }
+
+    // The projection with its near plane replaced by clipPlane (camera space: xyz normal, w distance), for
+    // mirrors and water.
+    Matrix4x4 CalculateObliqueMatrix(Vector4 clipPlane) const;
+
+    // Command buffers run at that point of every render, in the order added.
+    void AddCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+    void RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+    void RemoveAllCommandBuffers() { m_commandBuffers.clear(); }
+    std::vector<CommandBuffer*> GetCommandBuffers(CameraEvent event) const;
+
+    void OnEnable() override;
+
     // Takes every setting of the other camera, its world pose and its object's layer (not the enabled flag).
     void CopyFrom(const Camera& other);
 
@@ -98,6 +125,9 @@ private:
     bool m_hasProjection = false;
     Matrix4x4 m_worldToCamera;
     Matrix4x4 m_projection;
+    Ref<Shader> m_replacementShader;
+    std::string m_replacementTag;
+    std::vector<std::pair<CameraEvent, Ref<CommandBuffer>>> m_commandBuffers;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/render/Graphics.h"
 #include "engine/render/RuntimeAssets.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ void Material::SetShader(Shader* shader) {
     m_shader = Ref<Shader>(shader);
     if (shader) m_shaderName = shader->GetName();
 }
+
+bool Material::SetPass(int pass) { return GL::SetPass(this, pass); }
 
 int Material::GetPassCount() const {
     const Shader* s = m_shader.Get();

@@ -108,6 +108,9 @@ public:
     void SetOverrideTag(std::string tag, std::string value);
     std::string GetTag(std::string_view tag, bool searchFallbacks, std::string_view defaultValue = {}) const;
 
+    // Makes pass `pass` the one immediate-mode geometry (GL) draws with; false for a pass the shader lacks.
+    bool SetPass(int pass);
+
     // Takes every property, keyword and tag of the other material (the shader stays).
     void CopyPropertiesFromMaterial(const Material& other);
 

@@ -1,8 +1,11 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/GpuResources.h"
 
 namespace engine {
 
@@ -63,19 +66,36 @@ bool RenderTexture::Create() {
     return true;
 }
 
+void RenderTexture::MarkDrawnOnGpu() {
+    if (!m_gpuNewer) EnsureCreated();  // storage exists before the framebuffer gets ahead of it
+    m_gpuNewer = true;
+}
+
+void RenderTexture::SyncFromGpu() const {
+    if (!m_gpuNewer) return;
+    m_gpuNewer = false;
+    detail::ReadBack(*this);
+}
+
 void RenderTexture::EnsureCreated() const {
-    if (m_created) return;
-    const std::size_t n = static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight());
-    if (IsFloatFormat()) {
-        m_colorF.assign(n * 4, 0.0f);
-    } else {
-        m_color8.assign(n * 4, 0);
+    const bool hasStorage = IsFloatFormat() ? !m_colorF.empty() : !m_color8.empty();
+    if (!hasStorage) {
+        const std::size_t n = static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight());
+        if (IsFloatFormat()) {
+            m_colorF.assign(n * 4, 0.0f);
+        } else {
+            m_color8.assign(n * 4, 0);
+        }
+        if (m_depthBits > 0) m_depth.assign(n, 1.0f);
+        m_created = true;
     }
-    if (m_depthBits > 0) m_depth.assign(n, 1.0f);
-    m_created = true;
+    SyncFromGpu();
 }
 
 void RenderTexture::Release() {
+    detail::ForgetGpuTexture(*this);
+    m_gpuNewer = false;
+    TouchPixels();
     m_color8 = {};
     m_colorF = {};
     m_depth = {};
@@ -95,6 +115,7 @@ void RenderTexture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
         throw std::out_of_range("RenderTexture.SetPixel outside the texture");
     EnsureCreated();
+    TouchPixels();
     const std::size_t i = Index(x, y) * 4;
     if (IsFloatFormat()) {
         m_colorF[i] = color.r;
@@ -121,11 +142,13 @@ void RenderTexture::SetDepthAt(int x, int y, float depth) {
         throw std::out_of_range("RenderTexture.SetDepthAt outside the texture");
     if (m_depthBits == 0) return;
     EnsureCreated();
+    TouchPixels();
     m_depth[Index(x, y)] = depth;
 }
 
 void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float depth) {
     EnsureCreated();
+    TouchPixels();
     if (clearColor) {
         if (IsFloatFormat()) {
             for (std::size_t i = 0; i < m_colorF.size(); i += 4) {
@@ -149,17 +172,75 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float d
 
 std::span<std::uint8_t> RenderTexture::ColorBytes() {
     EnsureCreated();
+    TouchPixels();
     return m_color8;
 }
 
 std::span<float> RenderTexture::ColorFloats() {
     EnsureCreated();
+    TouchPixels();
     return m_colorF;
 }
 
 std::span<float> RenderTexture::DepthValues() {
     EnsureCreated();
+    TouchPixels();
     return m_depth;
 }
+
+namespace {
+
+struct PooledTexture {
+    std::shared_ptr<RenderTexture> texture;
+    bool held = false;
+};
+struct TemporaryPool {
+    std::vector<PooledTexture> entries;
+    Ref<RenderTexture> active;
+};
+TemporaryPool& Pool() {
+    static TemporaryPool pool;
+    return pool;
+}
+
+}  // namespace
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits, RenderTextureFormat format) {
+    CheckSize(width, height, "RenderTexture.GetTemporary");
+    CheckDepth(depthBits);
+    format = Resolve(format);
+    auto& entries = Pool().entries;
+    std::erase_if(entries, [](const PooledTexture& e) { return e.texture->IsDestroyed(); });
+    for (PooledTexture& e : entries) {
+        RenderTexture& t = *e.texture;
+        if (!e.held && t.GetWidth() == width && t.GetHeight() == height && t.GetDepth() == depthBits &&
+            t.GetFormat() == format) {
+            e.held = true;
+            return &t;
+        }
+    }
+    auto texture = std::make_shared<RenderTexture>(width, height, depthBits, format);
+    texture->SetName("TempBuffer " + std::to_string(entries.size()) + " " + std::to_string(width) + "x" +
+                     std::to_string(height));
+    entries.push_back({texture, true});
+    return texture.get();
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    if (!texture) return;
+    for (PooledTexture& e : Pool().entries) {
+        if (e.texture.get() == texture) e.held = false;
+    }
+}
+
+int RenderTexture::TemporaryCount() { return static_cast<int>(Pool().entries.size()); }
+
+void RenderTexture::ClearTemporaries() {
+    for (PooledTexture& e : Pool().entries) e.texture->MarkDestroyed();
+    Pool().entries.clear();
+}
+
+RenderTexture* RenderTexture::GetActive() { return Pool().active.Get(); }
+void RenderTexture::SetActive(RenderTexture* texture) { Pool().active = Ref<RenderTexture>(texture); }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // An off-screen render target: a colour image (8 bits per channel for ARGB32, floats for the half and float
 // formats) and an optional depth buffer. Storage is made by Create, or on first pixel access, and starts cleared
 // to transparent black (depth 1, the far plane). Release frees it; the texture can be created again.
-// Main thread only.
+// The renderer keeps a framebuffer copy of it: whichever side wrote last is read (pixel reads after a draw read
+// the framebuffer back; a pixel write is uploaded before the next draw). Main thread only.
 
 #include <cstdint>
 #include <span>
@@ -12,6 +13,10 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+namespace detail {
+struct GpuAccess;
+}
 
 enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, ARGBFloat = 11, Default = 7 };
 
@@ -61,7 +66,27 @@ public:
     std::span<float> ColorFloats();
     std::span<float> DepthValues();
 
+    // A pooled texture of exactly that size, depth and format that nobody holds, else a new one; it stays held
+    // until ReleaseTemporary. Sizes are checked like the constructor's. The pool owns them.
+    static RenderTexture* GetTemporary(int width, int height, int depthBits = 0,
+                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    // Gives a temporary back for reuse; none or a texture not from the pool is ignored.
+    static void ReleaseTemporary(RenderTexture* texture);
+    // Held and free temporaries, for tests and tools.
+    static int TemporaryCount();
+    // Frees the pool (tests, shutdown).
+    static void ClearTemporaries();
+
+    // Where immediate drawing and ReadPixels go outside a render; none means the screen.
+    static RenderTexture* GetActive();
+    static void SetActive(RenderTexture* texture);
+
 private:
+    friend struct detail::GpuAccess;
+    // The renderer drew into the framebuffer copy.
+    void MarkDrawnOnGpu();
+    // Reads the framebuffer back when the renderer drew last.
+    void SyncFromGpu() const;
     void EnsureCreated() const;
     void SizeChanged();
     std::size_t Index(int x, int y) const {
@@ -79,6 +104,7 @@ private:
     mutable std::vector<std::uint8_t> m_color8;
     mutable std::vector<float> m_colorF;
     mutable std::vector<float> m_depth;
+    mutable bool m_gpuNewer = false;  // the framebuffer holds pixels the storage above lacks
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/AudioSource.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -30,6 +31,7 @@ ComponentTypeBuilder<T> RegisterRenderer(const char* name) {
 
 void RegisterRenderTypes() {
     ComponentRegistry::RegisterSceneTypes();
+    RegisterBuiltinShaders();
 
     RegisterBehaviour<Camera>("engine.Camera")
         .Field("depth", &Camera::depth)

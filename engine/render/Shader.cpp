@@ -52,6 +52,13 @@ void Shader::SetPassCount(int count) {
     m_passCount = count;
 }
 
+void Shader::SetPasses(std::vector<ShaderPass> passes) {
+    if (passes.empty()) throw std::invalid_argument("a shader has at least one pass");
+    m_passCount = static_cast<int>(passes.size());
+    m_passes = std::move(passes);
+    ++m_programVersion;
+}
+
 std::string Shader::GetTag(std::string_view tag) const {
     auto it = m_tags.find(tag);
     return it == m_tags.end() ? std::string() : it->second;

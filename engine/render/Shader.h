@@ -5,6 +5,7 @@
 // interned as process-wide integer ids (PropertyToID). Global shader values (SetGlobalTexture ...) are read by
 // draws that find no value on their material. Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,28 @@ struct RenderQueue {
     static constexpr int Overlay = 4000;
 };
 
+enum class BlendFactor { Zero, One, SrcColor, OneMinusSrcColor, SrcAlpha, OneMinusSrcAlpha, DstColor, OneMinusDstColor, DstAlpha, OneMinusDstAlpha };
+enum class CompareFunction { Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8 };
+enum class CullMode { Off = 0, Front = 1, Back = 2 };
+
+// One pass of a shader's program: GLSL ES 3.00 sources and the fixed states it draws with. The vertex source
+// may be empty for the standard one (object to clip, passing uv, colour, normal and world position on).
+// Uniforms named like material properties ("_Color", "_MainTex") read the material at draw time, then the
+// global values; "_MainTex_ST" and "<texture>_TexelSize" follow the texture's scale/offset and size; "u_"
+// names are the renderer's own (matrices, time, main light, fog).
+struct ShaderPass {
+    std::string vertex;
+    std::string fragment;
+    bool blend = false;
+    BlendFactor sourceFactor = BlendFactor::One;
+    BlendFactor destinationFactor = BlendFactor::Zero;
+    bool writeColor = true;
+    bool writeAlpha = true;
+    CompareFunction depthTest = CompareFunction::LessEqual;
+    bool depthWrite = true;
+    CullMode cull = CullMode::Back;
+};
+
 enum class ShaderPropertyType { Float = 0, Color = 1, Vector = 2, Texture = 3, Matrix = 4 };
 
 class Shader : public Object {
@@ -49,6 +72,13 @@ public:
     // At least 1; std::invalid_argument otherwise.
     int GetPassCount() const { return m_passCount; }
     void SetPassCount(int count);
+
+    // The programs that draw it; setting them also sets the pass count. A shader without programs draws with
+    // the renderer's stand-in (unlit: "_MainTex" times "_Color" times the vertex colour) in every pass.
+    const std::vector<ShaderPass>& GetPasses() const { return m_passes; }
+    void SetPasses(std::vector<ShaderPass> passes);
+    // Bumped when the passes change, so the renderer rebuilds its programs.
+    std::uint64_t GetProgramVersion() const { return m_programVersion; }
 
     // Sub-shader tags such as "RenderType"; empty text when unset.
     std::string GetTag(std::string_view tag) const;
@@ -93,6 +123,8 @@ private:
     int m_passCount;
     std::map<std::string, std::string, std::less<>> m_tags;
     std::vector<Property> m_properties;
+    std::vector<ShaderPass> m_passes;
+    std::uint64_t m_programVersion = 1;
 };
 
 }  // namespace engine

@@ -41,7 +41,11 @@ public:
     // The colour at a texel, clamped to the edges; what a draw samples. Opaque white for an empty texture.
     virtual Color GetPixel(int x, int y) const = 0;
 
+    // Bumped by every pixel write from the CPU side; the renderer uploads when it differs from what it holds.
+    std::uint64_t GetPixelsVersion() const { return m_pixelsVersion; }
+
 protected:
+    void TouchPixels() { ++m_pixelsVersion; }
     Texture(int width, int height);
     // Throws std::invalid_argument for a side below 1.
     static void CheckSize(int width, int height, const char* what);
@@ -57,6 +61,7 @@ private:
     TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
     int m_anisoLevel = 1;
     int m_hideFlags = HideFlags::None;
+    std::uint64_t m_pixelsVersion = 1;
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderTexture.h"
+
 namespace engine {
 
 namespace {
@@ -55,6 +58,7 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
         throw std::out_of_range("Texture2D.SetPixel outside the texture");
     const Color32 c(color);
+    TouchPixels();
     std::uint8_t* p = &m_pixels[Offset(x, y)];
     p[0] = c.r;
     p[1] = c.g;
@@ -95,6 +99,7 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
     if (pixels.size() * 4 != m_pixels.size())
         throw std::invalid_argument("Texture2D.SetPixels32 needs " + std::to_string(m_pixels.size() / 4) +
                                     " pixels, got " + std::to_string(pixels.size()));
+    TouchPixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         m_pixels[i * 4] = pixels[i].r;
         m_pixels[i * 4 + 1] = pixels[i].g;
@@ -107,6 +112,7 @@ void Texture2D::Reinitialize(int width, int height) {
     CheckSize(width, height, "Texture2D");
     SetSize(width, height);
     m_pixels = WhitePixels(width, height);
+    TouchPixels();
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
@@ -133,8 +139,33 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
     }
     SetSize(w, h);
     m_pixels = std::move(pixels);
+    TouchPixels();
     m_lastError.clear();
     return true;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+    RenderTexture* from = RenderTexture::GetActive();
+    if (!from) from = &RenderPipeline::GetScreen();
+    const int x0 = static_cast<int>(std::floor(source.x));
+    const int y0 = static_cast<int>(std::floor(source.y));
+    const int w = static_cast<int>(std::floor(source.width));
+    const int h = static_cast<int>(std::floor(source.height));
+    TouchPixels();
+    for (int y = 0; y < h; ++y) {
+        const int sy = y0 + y, dy = destY + y;
+        if (sy < 0 || sy >= from->GetHeight() || dy < 0 || dy >= GetHeight()) continue;
+        for (int x = 0; x < w; ++x) {
+            const int sx = x0 + x, dx = destX + x;
+            if (sx < 0 || sx >= from->GetWidth() || dx < 0 || dx >= GetWidth()) continue;
+            const Color32 c(from->GetPixel(sx, sy));
+            std::uint8_t* p = &m_pixels[Offset(dx, dy)];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {

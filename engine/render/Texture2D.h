@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -36,12 +37,20 @@ public:
     void SetPixels32(std::span<const Color32> pixels);
     // Raw RGBA bytes, row by row from the bottom.
     std::span<const std::uint8_t> GetRawTextureData() const { return m_pixels; }
-    std::span<std::uint8_t> GetRawTextureData() { return m_pixels; }
+    std::span<std::uint8_t> GetRawTextureData() {
+        TouchPixels();
+        return m_pixels;
+    }
 
     // New size; the pixels become opaque white. Throws std::invalid_argument for a side below 1.
     void Reinitialize(int width, int height);
-    // Uploads in a real engine; here pixels are always current.
-    void Apply() {}
+    // The renderer uploads changed pixels before its next draw that samples them; Apply marks them changed
+    // (writes through GetRawTextureData and the setters do so already).
+    void Apply() { TouchPixels(); }
+    // Copies pixels of the active render target (the innermost render's target, else RenderTexture::active,
+    // else the screen) from the rectangle source (pixels, origin bottom-left) to (destX, destY). Parts outside
+    // either side are skipped.
+    void ReadPixels(const Rect& source, int destX, int destY);
 
     // Replaces size and pixels from PNG or JPEG bytes. Returns false (texture unchanged) for data that does not
     // decode; the reason is in LastError().

@@ -36,6 +36,7 @@
 namespace engine {
 
 class SceneObject;
+class RenderTexture;
 class Transform;
 class Scene;
 class ComponentType;
@@ -111,6 +112,20 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     virtual void OnSceneLoaded(const Scene& scene) { (void)scene; }
+
+    // Render callbacks (engine/render), called only on types that override them:
+    // OnPreRender before the camera on this object renders; OnWillRenderObject when a camera is about to draw the
+    // renderer on this object; OnRenderObject after every camera's scene draw; OnPostRender after the camera on
+    // this object drew its scene (drawing goes into its working target); OnRenderImage is that camera's image
+    // filter, from source into destination, in component order.
+    virtual void OnPreRender() {}
+    virtual void OnWillRenderObject() {}
+    virtual void OnRenderObject() {}
+    virtual void OnPostRender() {}
+    virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+        (void)source;
+        (void)destination;
+    }
 
 protected:
     void SetEnabledInternal(bool enabled);

@@ -52,6 +52,11 @@ enum class ComponentCallback : std::uint32_t {
     OnApplicationPause = 1u << 8,
     OnApplicationQuit = 1u << 9,
     OnSceneLoaded = 1u << 10,
+    OnPreRender = 1u << 11,
+    OnWillRenderObject = 1u << 12,
+    OnRenderObject = 1u << 13,
+    OnPostRender = 1u << 14,
+    OnRenderImage = 1u << 15,
 };
 
 constexpr std::uint32_t operator|(ComponentCallback a, ComponentCallback b) {
@@ -355,6 +360,14 @@ constexpr std::uint32_t DetectCallbacks() {
         f |= flag(ComponentCallback::OnApplicationQuit);
     if constexpr (!std::is_same_v<decltype(&T::OnSceneLoaded), void (C::*)(const Scene&)>)
         f |= flag(ComponentCallback::OnSceneLoaded);
+    if constexpr (!std::is_same_v<decltype(&T::OnPreRender), void (C::*)()>) f |= flag(ComponentCallback::OnPreRender);
+    if constexpr (!std::is_same_v<decltype(&T::OnWillRenderObject), void (C::*)()>)
+        f |= flag(ComponentCallback::OnWillRenderObject);
+    if constexpr (!std::is_same_v<decltype(&T::OnRenderObject), void (C::*)()>)
+        f |= flag(ComponentCallback::OnRenderObject);
+    if constexpr (!std::is_same_v<decltype(&T::OnPostRender), void (C::*)()>) f |= flag(ComponentCallback::OnPostRender);
+    if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), void (C::*)(RenderTexture*, RenderTexture*)>)
+        f |= flag(ComponentCallback::OnRenderImage);
     return f;
 }
 }  // namespace detail
