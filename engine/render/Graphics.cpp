@@ -104,6 +104,49 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, Material* 
     if (!gpu.DrawMesh(mesh, subMesh, p, error)) detail::LogRenderErrorOnce("Graphics.DrawMeshNow: " + error);
 }
 
+void Graphics::DrawTriangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                             const Matrix4x4& model, const Matrix4x4& view, const Matrix4x4& projection,
+                             Material* material, const Texture* mainTexture, RenderTexture& target) {
+    if (vertices.empty() || indices.empty()) return;
+    const Shader* shader = material ? ShaderOf(material) : Shader::Find("UI/Default");
+    if (!shader) {
+        RegisterBuiltinShaders();
+        shader = material ? ShaderOf(material) : Shader::Find("UI/Default");
+    }
+    if (!shader) {
+        detail::LogRenderErrorOnce("material '" + material->GetName() + "' names the unknown shader '" +
+                                   material->GetShaderName() + "'");
+        return;
+    }
+    std::vector<detail::DrawVertex> converted(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        converted[i].position = vertices[i].position;
+        converted[i].color = vertices[i].color;
+        converted[i].u = vertices[i].uv.x;
+        converted[i].v = vertices[i].uv.y;
+    }
+    detail::Gpu& gpu = detail::Gpu::Get();
+    if (gpu.CurrentTarget() != &target) gpu.BindTarget(target);
+    detail::DrawParams p;
+    p.material = material;
+    p.shader = shader;
+    p.model = model;
+    p.view = view;
+    p.projection = projection;
+    if (mainTexture) {
+        p.overrideMainTexture = true;
+        p.mainTexture = mainTexture;
+    }
+    std::string error;
+    for (int pass = 0; pass < shader->GetPassCount(); ++pass) {
+        p.pass = pass;
+        if (!gpu.DrawVertices(converted, indices, detail::Primitive::Triangles, p, error)) {
+            detail::LogRenderErrorOnce("canvas draw: " + error);
+            return;
+        }
+    }
+}
+
 void Graphics::Finish() {
     if (detail::Gpu::Exists()) detail::Gpu::Get().Finish();
 }

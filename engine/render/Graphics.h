@@ -15,11 +15,14 @@
 // (RenderTexture::GetActive(): the working target inside a camera's callbacks) and nothing is drawn without one.
 // Main thread only; the first draw makes the render context.
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Matrix4x4.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -39,6 +42,17 @@ public:
     // current immediate-mode matrices (the camera's inside its callbacks).
     static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, Material* material, int pass = 0,
                             int subMesh = 0);
+    // Draws indexed triangles into target with the material's passes (none: "UI/Default"); mainTexture, when
+    // given, is bound as "_MainTex" over what the material holds. Indices outside the vertices are an error
+    // logged once; nothing is drawn then.
+    struct Vertex {
+        Vector3 position;
+        engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+        Vector2 uv;
+    };
+    static void DrawTriangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                              const Matrix4x4& model, const Matrix4x4& view, const Matrix4x4& projection,
+                              Material* material, const Texture* mainTexture, RenderTexture& target);
     // Waits for every draw to finish (benchmarks, read-backs).
     static void Finish();
 };

@@ -7,6 +7,7 @@
 
 #include "engine/base/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -139,6 +140,7 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::OnEnable() {
     DriveRootRect();
+    RenderPipeline::AttachTo(Player::Current());
     if (m_hook == 0) {
         const Ref<Canvas> self(this);
         m_hook = Player::Current().AddHook(

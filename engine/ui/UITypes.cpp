@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -42,6 +43,7 @@ void RegisterUITypes() {
     std::call_once(once, [] {
         ComponentRegistry::RegisterSceneTypes();
         RegisterRenderTypes();
+        InstallCanvasDrawing();
 
         RegisterAs<UIBehaviour>("engine.UIBehaviour").Inherits<Behaviour>();
 

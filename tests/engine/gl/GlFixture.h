@@ -43,6 +43,7 @@ protected:
             auto* h = r.GetSceneObject()->GetComponent<HeldMesh>();
             return h ? h->mesh.Get() : nullptr;
         });
+        engine::RenderPipeline::GetScreen().Clear(true, true, {0, 0, 0, 0});
     }
     void TearDown() override {
         engine::RenderPipeline::SetMeshLookup({});
