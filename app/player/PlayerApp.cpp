@@ -17,7 +17,11 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/ui/UITypes.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
+#include "engine/assets/AtomicFile.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
@@ -34,17 +38,19 @@ namespace playerapp {
 namespace fs = std::filesystem;
 
 std::string Usage() {
-    return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--frames N]\n"
+    return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]\n"
            "  --package DIR      the package data folder (holds FirstScene.json and AssetBundles/)\n"
            "  --persistent DIR   the persistent data folder (default: $XDG_DATA_HOME/<package folder name>)\n"
            "  --settings FILE    the settings file (default: DIR/settings.json)\n"
            "  --frames N         stop after N frames (default: run until the game quits)\n"
+           "  --capture DIR      write the screen as DIR/frame-NNNNNN.png after frames\n"
+           "  --capture-every N  capture every N-th frame (default 1)\n"
            "  --help             this text\n";
 }
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
-    bool havePackage = false, havePersistent = false, haveSettings = false;
+    bool havePackage = false, havePersistent = false, haveSettings = false, haveCapture = false, haveEvery = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -58,7 +64,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--frames";
+        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--frames" ||
+                           arg == "--capture" || arg == "--capture-every";
         if (!known) throw std::invalid_argument("unknown argument '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
@@ -78,6 +85,16 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--settings") {
             once(haveSettings);
             o.settingsFile = value;
+        } else if (arg == "--capture") {
+            once(haveCapture);
+            o.captureDir = value;
+        } else if (arg == "--capture-every") {
+            once(haveEvery);
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1)
+                throw std::invalid_argument("--capture-every needs a whole number of 1 or more, got '" + value + "'");
+            o.captureEvery = n;
         } else {
             if (o.frames) throw std::invalid_argument(arg + " is given twice");
             long long n = 0;
@@ -88,6 +105,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         }
     }
     if (!o.help && !havePackage) throw std::invalid_argument("--package is required");
+    if (haveEvery && !haveCapture) throw std::invalid_argument("--capture-every needs --capture");
     return o;
 }
 
@@ -101,6 +119,21 @@ engine::PackageKind KindOf(const fs::path& package) {
     text << in.rdbuf();
     const std::string name = text.str();
     return name == "TEST" || name == "TESTIOS" ? engine::PackageKind::Test : engine::PackageKind::Regular;
+}
+
+// The screen of the frame just run as DIR/frame-NNNNNN.png (written whole or not at all).
+void CaptureScreen(const fs::path& dir, long long frame) {
+    engine::RenderTexture& screen = engine::RenderPipeline::GetScreen();
+    engine::Texture2D image(screen.GetWidth(), screen.GetHeight());
+    engine::RenderTexture* previous = engine::RenderTexture::GetActive();
+    engine::RenderTexture::SetActive(&screen);
+    image.ReadPixels({0.0f, 0.0f, static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())}, 0, 0);
+    engine::RenderTexture::SetActive(previous);
+    const std::vector<std::uint8_t> png = image.EncodeToPNG();
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", frame);
+    std::string error;
+    if (!engine::WriteFileAtomically(dir / name, png, error)) engine::Debug::LogError("player: capture: " + error);
 }
 
 // Stops the client's report uploads however the run ends.
@@ -158,6 +191,16 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
         return kExitFailure;
     }
 
+    if (!options.captureDir.empty()) {
+        try {
+            fs::create_directories(options.captureDir);
+            engine::RenderContext::Ensure();
+        } catch (const std::exception& e) {
+            err << "player: frames cannot be captured: " << e.what() << "\n";
+            return kExitFailure;
+        }
+    }
+
     using Clock = std::chrono::steady_clock;
     long long frames = 0;
     LaunchConsole console(std::cout);
@@ -169,6 +212,11 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
         player.Step(std::chrono::duration<double>(now - last).count());
         last = now;
         ++frames;
+        if (const std::string& failure = engine::RenderPipeline::GetContextFailure(); !failure.empty()) {
+            err << "player: " << failure << "\n";
+            return kExitFailure;
+        }
+        if (!options.captureDir.empty() && frames % options.captureEvery == 0) CaptureScreen(options.captureDir, frames);
         console.Poll();
         const int fps = engine::Application::TargetFrameRate();
         if (fps > 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // The headless player's command line and run:
-//   player --package DIR [--persistent DIR] [--settings FILE] [--frames N]
+//   player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]
 // Reads the settings, sets up the application services, loads DIR/FirstScene.json and runs frames at the
 // target frame rate on the real clock until the application quits, a stop is requested, or N frames have run.
 
@@ -18,6 +18,8 @@ struct Options {
     std::filesystem::path persistentDir;  // empty: the default for the package
     std::filesystem::path settingsFile;   // empty: DIR/settings.json
     std::optional<long long> frames;      // none: until quit
+    std::filesystem::path captureDir;     // empty: no frame captures
+    long long captureEvery = 1;           // write the screen after every N-th frame
     bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -33,6 +34,7 @@ struct PipelineState {
     RenderPipeline::MeshLookup meshLookup;
     RenderPipeline::CanvasDrawer canvasDrawer;
     std::vector<RenderTexture*> stack;  // targets of running renders, innermost last
+    std::string contextFailure;
     bool imageEffects = true;
     bool halfFloatTargets = true;
 };
@@ -362,7 +364,17 @@ bool RenderPipeline::SupportsRenderTextureFormat(RenderTextureFormat format) {
 }
 void RenderPipeline::SetSupportsHalfFloatTargets(bool on) { P().halfFloatTargets = on; }
 
+const std::string& RenderPipeline::GetContextFailure() { return P().contextFailure; }
+
 void RenderPipeline::RenderFrame() {
+    if (!P().contextFailure.empty()) return;
+    try {
+        detail::Gpu::Get();
+    } catch (const RenderContextError& e) {
+        P().contextFailure = e.what();
+        Debug::LogError(e.what());
+        return;
+    }
     std::vector<Camera*> cameras = Camera::GetAllCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const std::vector<Ref<Camera>> kept(cameras.begin(), cameras.end());

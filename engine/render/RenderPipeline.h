@@ -13,6 +13,7 @@
 // is an offscreen target of Screen size. Main thread only.
 
 #include <functional>
+#include <string>
 
 #include "engine/render/RenderTexture.h"
 
@@ -34,6 +35,10 @@ public:
     static void RenderCamera(Camera& camera);
     // Nesting depth of running camera renders (0 outside).
     static int RenderDepth();
+
+    // The error of a render context that could not be made during the camera pass (empty: none); the pass
+    // draws nothing after it. The player ends with it.
+    static const std::string& GetContextFailure();
 
     // The screen target, made at Screen size on first use and remade when the size changes.
     static RenderTexture& GetScreen();
