@@ -1,0 +1,48 @@
+// A full-screen one-pass blit of a 1920x1080 ARGB32 render texture, finished on the GPU (glFinish), against a
+// memcpy of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/Ratio.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Shader.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void BM_Blit1080p(benchmark::State& state) {
+    engine::RegisterRenderTypes();
+    engine::RenderTexture source(kWidth, kHeight, 0);
+    engine::RenderTexture destination(kWidth, kHeight, 0);
+    source.Clear(false, true, {0.2f, 0.4f, 0.6f, 1.0f});
+    engine::Material copy(engine::Shader::Find("Hidden/BlitCopy"));
+    engine::Graphics::Blit(&source, &destination, &copy, 0);
+    engine::Graphics::Finish();
+    for (auto _ : state) {
+        engine::Graphics::Blit(&source, &destination, &copy, 0);
+        engine::Graphics::Finish();
+    }
+}
+BENCHMARK(BM_Blit1080p)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy1080p(benchmark::State& state) {
+    std::vector<unsigned char> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memcpy1080p)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchsupport::RunWithRatios(argc, argv, {{"blit_1080p", "BM_Blit1080p", "BM_Memcpy1080p"}});
+}
