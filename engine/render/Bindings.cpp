@@ -7,6 +7,9 @@
 #include "engine/lua/Class.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -106,6 +109,17 @@ void BindCamera(LuaEnv& env) {
         .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
         .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
         .Method("CopyFrom", &Camera::CopyFrom)
+        .Method("Render", &Camera::Render)
+        .Method("RenderWithShader", &Camera::RenderWithShader)
+        .Method("SetReplacementShader", &Camera::SetReplacementShader)
+        .Method("ResetReplacementShader", &Camera::ResetReplacementShader)
+        .Method("CalculateObliqueMatrix", &Camera::CalculateObliqueMatrix)
+        .Method("AddCommandBuffer", [](Camera& c, int event, CommandBuffer* b) {
+            if (event != static_cast<int>(CameraEvent::AfterImageEffects))
+                throw std::invalid_argument("only CameraEvent.AfterImageEffects (18) is supported");
+            c.AddCommandBuffer(CameraEvent::AfterImageEffects, b);
+        })
+        .Method("RemoveAllCommandBuffers", &Camera::RemoveAllCommandBuffers)
         .StaticReadOnly("main", &Camera::GetMain)
         .StaticReadOnly("allCameras", &Camera::GetAllCameras)
         .StaticReadOnly("allCamerasCount", &Camera::GetAllCamerasCount);
@@ -213,6 +227,7 @@ void BindMaterial(LuaEnv& env) {
         .Method("HasProperty", [](const M& m, int id) { return m.HasProperty(id); })
         .Method("GetFloat", [](const M& m, std::string_view name) { return m.GetFloat(name); })
         .Method("GetFloat", [](const M& m, int id) { return m.GetFloat(id); })
+        .Method("SetPass", &M::SetPass)
         .Method("SetFloat", [](M& m, std::string_view name, float v) { m.SetFloat(name, v); })
         .Method("SetFloat", [](M& m, int id, float v) { m.SetFloat(id, v); })
         .Method("GetInt", [](const M& m, std::string_view name) { return m.GetInt(name); })
@@ -284,7 +299,8 @@ void BindTextures(LuaEnv& env) {
         .Method("Reinitialize", &Texture2D::Reinitialize)
         // PNG or JPEG bytes (a Lua string); false leaves the texture as it was.
         .Method("LoadImage", &Texture2D::LoadImage)
-        .Method("EncodeToPNG", &Texture2D::EncodeToPNG);
+        .Method("EncodeToPNG", &Texture2D::EncodeToPNG)
+        .Method("ReadPixels", &Texture2D::ReadPixels);
 
     Class<RenderTexture, Texture>(env, "engine.RenderTexture")
         .Factory(
@@ -303,7 +319,49 @@ void BindTextures(LuaEnv& env) {
         .Property("isPowerOfTwo", &RenderTexture::IsPowerOfTwo, &RenderTexture::SetIsPowerOfTwo)
         .Method("Create", &RenderTexture::Create)
         .Method("IsCreated", &RenderTexture::IsCreated)
-        .Method("Release", &RenderTexture::Release);
+        .Method("Release", &RenderTexture::Release)
+        .Static("GetTemporary",
+                [](int width, int height, int depth, RenderTextureFormat format) {
+                    return RenderTexture::GetTemporary(width, height, depth, CheckFormat(format));
+                },
+                Defaults(0, RenderTextureFormat::ARGB32))
+        .Static("ReleaseTemporary", &RenderTexture::ReleaseTemporary)
+        .StaticProperty("active", &RenderTexture::GetActive, &RenderTexture::SetActive);
+}
+
+void BindDrawing(LuaEnv& env) {
+    Class<Graphics>(env, "engine.Graphics")
+        .Static("Blit", [](Texture* source, RenderTexture* destination, Material* material, int pass) {
+            Graphics::Blit(source, destination, material, pass);
+        }, Defaults(nullptr, -1));
+    Class<GL>(env, "engine.GL")
+        .Static("PushMatrix", &GL::PushMatrix)
+        .Static("PopMatrix", &GL::PopMatrix)
+        .Static("LoadOrtho", &GL::LoadOrtho)
+        .Static("LoadIdentity", &GL::LoadIdentity)
+        .Static("Begin", &GL::Begin)
+        .Static("End", &GL::End)
+        .Static("Vertex3", &GL::Vertex3)
+        .Static("TexCoord2", &GL::TexCoord2)
+        .Static("Color", &GL::Color)
+        .Static("Clear", [](bool depth, bool color, Color c) { GL::Clear(depth, color, c); })
+        .StaticProperty("invertCulling", &GL::GetInvertCulling, &GL::SetInvertCulling);
+    Class<CommandBuffer, Object>(env, "engine.CommandBuffer")
+        .Factory([] { return RuntimeAssets::Make<CommandBuffer>(); })
+        .Method("Blit", [](CommandBuffer& b, Texture* s, RenderTexture* d, Material* m, int pass) { b.Blit(s, d, m, pass); },
+                Defaults(nullptr, -1))
+        .Method("DrawRenderer", [](CommandBuffer& b, Renderer* r, Material* m, int sub, int pass) {
+            b.DrawRenderer(r, m, sub, pass);
+        }, Defaults(0, -1))
+        .Method("ClearRenderTarget", &CommandBuffer::ClearRenderTarget)
+        .Method("Clear", &CommandBuffer::Clear);
+    Class<RenderSettings>(env, "engine.RenderSettings")
+        .StaticProperty("fog", &RenderSettings::fog)
+        .StaticProperty("fogDensity", &RenderSettings::fogDensity)
+        .StaticProperty("fogStartDistance", &RenderSettings::fogStartDistance)
+        .StaticProperty("fogEndDistance", &RenderSettings::fogEndDistance)
+        .StaticProperty("fogColor", &RenderSettings::fogColor)
+        .StaticProperty("ambientLight", &RenderSettings::ambientLight);
 }
 
 }  // namespace
@@ -321,6 +379,7 @@ void RegisterLua(LuaEnv& env) {
     BindShader(env);
     BindMaterial(env);
     BindTextures(env);
+    BindDrawing(env);
 }
 
 }  // namespace engine::render
