@@ -616,7 +616,38 @@ bool Prepare(const DrawParams& p, std::string& error) {
     return true;
 }
 
+// Draws a depth texture's values over the bound framebuffer (mode 0 raw, 1 eye depth / far).
+void DrawDepthQuad(GLuint depth, float nearPlane, float farPlane, float mode) {
+    GpuState& s = S();
+    glUseProgram(s.depthCopy->name);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glUniform1i(glGetUniformLocation(s.depthCopy->name, "_DepthSource"), 0);
+    glUniform4f(glGetUniformLocation(s.depthCopy->name, "u_DepthRange"), nearPlane, farPlane, mode, 0.0f);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const DrawVertex quad[4] = {{{-1, -1, 0}}, {{1, -1, 0}}, {{1, 1, 0}}, {{-1, 1, 0}}};
+    const std::uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+    glBindVertexArray(s.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
 }  // namespace
+
+bool Gpu::DrawFullScreenQuad(const DrawParams& params, std::string& error) {
+    static const DrawVertex quad[4] = {{{-1, -1, 0}, {0, 0, -1}, 0, 0},
+                                       {{1, -1, 0}, {0, 0, -1}, 1, 0},
+                                       {{1, 1, 0}, {0, 0, -1}, 1, 1},
+                                       {{-1, 1, 0}, {0, 0, -1}, 0, 1}};
+    static const std::uint32_t indices[6] = {0, 1, 2, 2, 3, 0};
+    return DrawVertices(quad, indices, Primitive::Triangles, params, error);
+}
 
 void LogRenderErrorOnce(const std::string& text) {
     if (!Gpu::Exists()) {
@@ -830,23 +861,7 @@ void Gpu::WriteLinearDepth(RenderTexture& from, RenderTexture& to, float nearPla
     const GLuint depth = Target(from).depth;
     RenderTexture* previous = CurrentTarget();
     BindTarget(to);
-    glUseProgram(s.depthCopy->name);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, depth ? depth : s.white);
-    glUniform1i(glGetUniformLocation(s.depthCopy->name, "_DepthSource"), 0);
-    glUniform4f(glGetUniformLocation(s.depthCopy->name, "u_DepthRange"), nearPlane, farPlane, depth ? 1.0f : 0.0f, 0.0f);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const DrawVertex quad[4] = {{{-1, -1, 0}}, {{1, -1, 0}}, {{1, 1, 0}}, {{-1, 1, 0}}};
-    const std::uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
-    glBindVertexArray(s.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    DrawDepthQuad(depth ? depth : s.white, nearPlane, farPlane, depth ? 1.0f : 0.0f);
     if (previous && previous != &to) BindTarget(*previous);
 }
 
@@ -880,24 +895,7 @@ void ReadBack(const RenderTexture& t) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
         glViewport(0, 0, e.width, e.height);
-        GpuState& s = S();
-        glUseProgram(s.depthCopy->name);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, e.depth);
-        glUniform1i(glGetUniformLocation(s.depthCopy->name, "_DepthSource"), 0);
-        glUniform4f(glGetUniformLocation(s.depthCopy->name, "u_DepthRange"), 0.0f, 1.0f, 0.0f, 0.0f);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        const DrawVertex quad[4] = {{{-1, -1, 0}}, {{1, -1, 0}}, {{1, 1, 0}}, {{-1, 1, 0}}};
-        const std::uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
-        glBindVertexArray(s.streamVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(0);
+        DrawDepthQuad(e.depth, 0.0f, 1.0f, 0.0f);
         std::vector<float> rgba(depth.size() * 4);
         glReadPixels(0, 0, e.width, e.height, GL_RGBA, GL_FLOAT, rgba.data());
         for (std::size_t i = 0; i < depth.size(); ++i) depth[i] = rgba[i * 4];

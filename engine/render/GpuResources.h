@@ -86,6 +86,8 @@ public:
     bool DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std::string& error);
     bool DrawVertices(std::span<const DrawVertex> vertices, std::span<const std::uint32_t> indices, Primitive primitive,
                       const DrawParams& params, std::string& error);
+    // A quad over the whole viewport in clip space, uv 0..1 (blits, skyboxes).
+    bool DrawFullScreenQuad(const DrawParams& params, std::string& error);
 
     // The depth buffer of a target as a GL texture name (0 without one), for the depth texture copy.
     unsigned DepthTextureOf(RenderTexture& target);

@@ -47,11 +47,6 @@ Shader* CopyShader() {
 void DrawQuad(RenderTexture& target, const Texture* source, const Material* material, const Shader* shader, int pass) {
     detail::Gpu& gpu = detail::Gpu::Get();
     gpu.BindTarget(target);
-    const detail::DrawVertex quad[4] = {{{-1, -1, 0}, {0, 0, -1}, 0, 0},
-                                        {{1, -1, 0}, {0, 0, -1}, 1, 0},
-                                        {{1, 1, 0}, {0, 0, -1}, 1, 1},
-                                        {{-1, 1, 0}, {0, 0, -1}, 0, 1}};
-    const std::uint32_t indices[6] = {0, 1, 2, 2, 3, 0};
     detail::DrawParams p;
     p.material = material;
     p.shader = shader;
@@ -60,8 +55,7 @@ void DrawQuad(RenderTexture& target, const Texture* source, const Material* mate
     p.mainTexture = source;
     p.noDepth = true;
     std::string error;
-    if (!gpu.DrawVertices(quad, indices, detail::Primitive::Triangles, p, error))
-        detail::LogRenderErrorOnce("Graphics.Blit: " + error);
+    if (!gpu.DrawFullScreenQuad(p, error)) detail::LogRenderErrorOnce("Graphics.Blit: " + error);
 }
 
 }  // namespace

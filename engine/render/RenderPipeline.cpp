@@ -296,14 +296,8 @@ void ClearFor(const Camera& camera, RenderTexture& working) {
                 p.material = sky;
                 p.shader = ShaderOf(sky);
                 p.noDepth = true;
-                const detail::DrawVertex quad[4] = {{{-1, -1, 0}, {0, 0, -1}, 0, 0},
-                                                    {{1, -1, 0}, {0, 0, -1}, 1, 0},
-                                                    {{1, 1, 0}, {0, 0, -1}, 1, 1},
-                                                    {{-1, 1, 0}, {0, 0, -1}, 0, 1}};
-                const std::uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
                 std::string error;
-                if (!gpu.DrawVertices(quad, idx, detail::Primitive::Triangles, p, error))
-                    detail::LogRenderErrorOnce("skybox: " + error);
+                if (!gpu.DrawFullScreenQuad(p, error)) detail::LogRenderErrorOnce("skybox: " + error);
             }
             break;
         }
