@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libstb-dev
   libprotobuf-dev protobuf-compiler
   libcpp-httplib-dev
+  libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   ca-certificates

@@ -16,6 +16,7 @@
 #include "client/core/Setting.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPipeline.h"
@@ -182,6 +183,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::ComponentRegistry::RegisterSceneTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
+    engine::RegisterPhysicsTypes();
     qirn::RegisterClientTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {

@@ -84,6 +84,7 @@ const std::array kRules = {
     Rule{.key = "android.deviceId", .kind = Kind::String},
     Rule{.key = "http.caFile", .kind = Kind::String},
     Rule{.key = "luaPublicKey", .kind = Kind::String},
+    Rule{.key = "physics.gravity", .kind = Kind::NumberList, .listSize = 3},
 };
 
 const Rule* FindRule(std::string_view key) {
@@ -182,6 +183,16 @@ void CheckValues(const Settings::Data& data, std::string_view source) {
         if (p != "Android" && p != "iPhone" && p != "Linux") {
             Fail(source, "key 'platform' must be one of Android, iPhone, Linux");
         }
+    }
+    // Layer names: "layers": {"8": "Ground"} names layer 8 (an empty name leaves it unnamed).
+    constexpr std::string_view layerPrefix = "layers.";
+    for (auto it = data.values.lower_bound(layerPrefix);
+         it != data.values.end() && it->first.compare(0, layerPrefix.size(), layerPrefix) == 0; ++it) {
+        const std::string index = it->first.substr(layerPrefix.size());
+        const bool digits = !index.empty() && index.size() <= 2 &&
+                            std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoi(index) > 31) Fail(source, "key " + Quote(it->first) + " must name a layer 0 to 31");
+        if (!it->second.is_string()) Fail(source, "key " + Quote(it->first) + " must be a string");
     }
     if (auto it = data.values.find("screen.safeArea"); it != data.values.end()) {
         const Json& r = it->second;

@@ -42,6 +42,7 @@ class Scene;
 class ComponentType;
 class Player;
 class CreationBatch;
+class Collider;
 namespace detail {
 struct Cloner;
 }
@@ -112,6 +113,10 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     virtual void OnSceneLoaded(const Scene& scene) { (void)scene; }
+    // Trigger volumes (engine/physics), from the physics step: `other` is the collider on the other side.
+    virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerStay(Collider* other) { (void)other; }
+    virtual void OnTriggerExit(Collider* other) { (void)other; }
 
     // Render callbacks (engine/render), called only on types that override them:
     // OnPreRender before the camera on this object renders; OnWillRenderObject when a camera is about to draw the

@@ -57,6 +57,9 @@ enum class ComponentCallback : std::uint32_t {
     OnRenderObject = 1u << 13,
     OnPostRender = 1u << 14,
     OnRenderImage = 1u << 15,
+    OnTriggerEnter = 1u << 16,
+    OnTriggerStay = 1u << 17,
+    OnTriggerExit = 1u << 18,
 };
 
 constexpr std::uint32_t operator|(ComponentCallback a, ComponentCallback b) {
@@ -368,6 +371,12 @@ constexpr std::uint32_t DetectCallbacks() {
     if constexpr (!std::is_same_v<decltype(&T::OnPostRender), void (C::*)()>) f |= flag(ComponentCallback::OnPostRender);
     if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), void (C::*)(RenderTexture*, RenderTexture*)>)
         f |= flag(ComponentCallback::OnRenderImage);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (C::*)(Collider*)>)
+        f |= flag(ComponentCallback::OnTriggerEnter);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (C::*)(Collider*)>)
+        f |= flag(ComponentCallback::OnTriggerStay);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (C::*)(Collider*)>)
+        f |= flag(ComponentCallback::OnTriggerExit);
     return f;
 }
 }  // namespace detail

@@ -6,6 +6,7 @@
 
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
+#include "engine/physics/Bindings.h"
 #include "engine/render/Bindings.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Bindings.h"
@@ -356,6 +357,7 @@ void RegisterEngineLua(LuaEnv& env) {
     scene::RegisterLua(env);
     render::RegisterLua(env);
     ui::RegisterLua(env);
+    physics::RegisterLua(env);
 }
 
 }  // namespace engine
