@@ -83,6 +83,7 @@ TEST_F(EngineLua, SceneScript) { EXPECT_EQ(Run("engine_scene"), ""); }
 TEST_F(EngineLua, RuntimeScript) { EXPECT_EQ(Run("engine_runtime"), ""); }
 TEST_F(EngineLua, RenderScript) { EXPECT_EQ(Run("engine_render"), ""); }
 TEST_F(EngineLua, UiScript) { EXPECT_EQ(Run("engine_ui"), ""); }
+TEST_F(EngineLua, PhysicsScript) { EXPECT_EQ(Run("engine_physics"), ""); }
 
 // A listener left behind by a closed VM does nothing; a new VM's listener on the same button works.
 TEST_F(EngineLua, ListenerOfAClosedVmDoesNothing) {
