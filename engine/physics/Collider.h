@@ -93,8 +93,8 @@ private:
     float m_radius = 0.5f;
 };
 
-// An infinite plane through the object's position facing its up axis; the half-space below it is solid. Always
-// static: a rigid body on its object does not move it.
+// An infinite plane through the object's position facing its up axis; the half-space below it is solid. It never
+// joins a rigid body: it follows its transform as a static collider does.
 class PlaneCollider final : public Collider {
 public:
     PlaneCollider() : Collider(ColliderShape::Plane) {}

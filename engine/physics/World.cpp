@@ -277,9 +277,12 @@ void World::Rebuild(SceneObject& object, const Component* leaving) {
     std::vector<Collider*> solids;
     for (Collider* c : object.GetComponents<Collider>()) {
         if (!takes(c)) continue;
+        const bool plane = c->GetShape() == ColliderShape::Plane;
         if (c->IsTrigger()) {
-            AddActor(object, body ? ActorKind::MovingTrigger : ActorKind::StaticTrigger, {c}, body);
-        } else if (!body || c->GetShape() == ColliderShape::Plane) {
+            // An infinite plane cannot be a moving object in Bullet; it follows its transform as a static one.
+            AddActor(object, body && !plane ? ActorKind::MovingTrigger : ActorKind::StaticTrigger, {c},
+                     plane ? nullptr : body);
+        } else if (!body || plane) {
             AddActor(object, ActorKind::Static, {c}, nullptr);
         } else {
             solids.push_back(c);

@@ -240,21 +240,58 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformsAndMovePosition) {
 }
 
 TEST_F(PhysicsTest, TriggersFireEnterOnceStayThenExit) {
-    SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
-    auto* zoneLog = zone->AddComponent<TriggerLog>();
-    Rigidbody* mover = Body("Mover", {5, 0, 0}, false);
-    auto* moverLog = mover->GetSceneObject()->AddComponent<TriggerLog>();
+    struct Case {
+        const char* what;
+        bool kinematicMover;
+        bool moverIsTrigger;  // otherwise the zone is
+    };
+    for (const Case c : {Case{"dynamic body into a static trigger", false, false},
+                         Case{"kinematic body into a static trigger", true, false},
+                         Case{"trigger on a body into a static box", false, true}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+        zone->GetComponent<BoxCollider>()->SetIsTrigger(!c.moverIsTrigger);
+        auto* zoneLog = zone->AddComponent<TriggerLog>();
+        Rigidbody* mover = Body("Mover", {5, 0, 0}, false);
+        mover->SetIsKinematic(c.kinematicMover);
+        mover->GetComponent<BoxCollider>()->SetIsTrigger(c.moverIsTrigger);
+        auto* moverLog = mover->GetSceneObject()->AddComponent<TriggerLog>();
 
-    Steps(2);
-    EXPECT_TRUE(zoneLog->events.empty());
-    mover->GetTransform()->SetPosition({0.5f, 0, 0});
-    Steps(3);
-    mover->GetTransform()->SetPosition({5, 0, 0});
-    Steps(2);
-    const std::vector<std::string> zoneSaw = {"enter Mover", "stay Mover", "stay Mover", "exit Mover"};
-    EXPECT_EQ(zoneLog->events, zoneSaw);
-    EXPECT_EQ(moverLog->events, (std::vector<std::string>{"enter Zone", "stay Zone", "stay Zone", "exit Zone"}));
+        Steps(2);
+        EXPECT_TRUE(zoneLog->events.empty());
+        mover->GetTransform()->SetPosition({0.5f, 0, 0});
+        Steps(3);
+        mover->GetTransform()->SetPosition({5, 0, 0});
+        Steps(2);
+        EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Mover", "stay Mover", "stay Mover", "exit Mover"}));
+        EXPECT_EQ(moverLog->events, (std::vector<std::string>{"enter Zone", "stay Zone", "stay Zone", "exit Zone"}));
+        engine::DestroyNow(zone);
+        engine::DestroyNow(mover->GetSceneObject());
+    }
+}
+
+// Holds its body up against gravity from FixedUpdate, which runs before the physics step of each fixed step.
+class Hover : public engine::Behaviour {
+public:
+    void FixedUpdate() override {
+        auto* body = GetComponent<Rigidbody>();
+        body->AddForce(Physics::GetGravity() * -body->GetMass());
+    }
+};
+
+TEST_F(PhysicsTest, EveryFixedStepOfAFrameStepsTheWorldAfterFixedUpdate) {
+    Rigidbody* hovering = Body("Hovering", {0, 5, 0});
+    hovering->SetMass(3);
+    hovering->GetSceneObject()->AddComponent<Hover>();
+    Rigidbody* falling = Body("Falling", {3, 5, 0});
+    Steps(1);  // components start in their first frame, after its fixed steps
+    for (Rigidbody* b : {hovering, falling}) {
+        b->SetVelocity(Vector3::zero);
+        b->SetPosition(b->GetPosition() + Vector3(0, 5.0f - b->GetPosition().y, 0));
+    }
+    m_player.Step(0.1);  // five fixed steps in one frame
+    EXPECT_NEAR(hovering->GetTransform()->GetPosition().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(falling->GetVelocity().y, -9.81f * 0.1f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, TriggerEventsSkipInactiveObjects) {
@@ -388,6 +425,16 @@ TEST_F(PhysicsTest, BadInputGetsAClearErrorOrASoundFallback) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::zero)) << "a zero direction hits nothing";
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down, nullptr, -1)) << "a negative distance hits nothing";
     EXPECT_TRUE(Physics::OverlapSphere(Vector3::zero, -1).empty());
+
+    // A plane never joins a body (Bullet cannot move one), trigger or not.
+    SceneObject* floating = SceneObject::Create("Floating");
+    floating->GetTransform()->SetPosition({0, -20, 0});
+    floating->AddComponent<PlaneCollider>()->SetIsTrigger(true);
+    floating->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(2);
+    ASSERT_TRUE(Physics::Raycast({50, -10, 0}, Vector3::down, &hit));
+    EXPECT_EQ(hit.GetSceneObject(), floating);
+    EXPECT_EQ(hit.GetRigidbody(), nullptr);
 }
 
 TEST_F(PhysicsTest, CollidersLeaveTheWorldWhenDisabledOrInactive) {
