@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Settings.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -465,6 +466,39 @@ TEST_F(PhysicsTest, BoxesTakeTheMeshBoundsOfTheirObject) {
     EXPECT_EQ(fitted->GetCenter(), Vector3(0, 1, 0));
     EXPECT_EQ(plain->GetSize(), Vector3::one);
     EXPECT_EQ(plain->GetCenter(), Vector3::zero);
+}
+
+TEST_F(PhysicsTest, TemplatesAndClonesKeepTheirColliderSizesAndBodies) {
+    // The mesh lookup must not override sizes a template gives.
+    engine::physics::SetMeshBoundsLookup([](const SceneObject&) { return std::optional<engine::Bounds>(engine::Bounds({}, {9, 9, 9})); });
+    const auto crate = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Crate", "layer": 3,
+        "transform": {"localPosition": [0, 4, 0]},
+        "components": [{"type": "engine.BoxCollider", "fields": {"size": [2, 1, 2], "center": [0, 0.5, 0]}},
+                       {"type": "engine.SphereCollider", "fields": {"radius": 0.25, "isTrigger": true}},
+                       {"type": "engine.Rigidbody", "fields": {"mass": 4, "useGravity": false, "drag": 1}}]}})",
+                                                     "crate");
+    SceneObject* first = crate->Instantiate();
+    engine::physics::SetMeshBoundsLookup({});
+    SceneObject* second = engine::Instantiate(*first);
+    for (SceneObject* o : {first, second}) {
+        auto* box = o->GetComponent<BoxCollider>();
+        EXPECT_EQ(box->GetSize(), Vector3(2, 1, 2));
+        EXPECT_TRUE(o->GetComponent<SphereCollider>()->IsTrigger());
+        EXPECT_FLOAT_EQ(o->GetComponent<Rigidbody>()->GetMass(), 4.0f);
+        EXPECT_EQ(box->GetAttachedRigidbody(), o->GetComponent<Rigidbody>());
+    }
+    engine::DestroyNow(second);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.9f, 10, 0.9f}, Vector3::down, &hit, Physics::Infinity, 1 << 3));
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-4f);
+    EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
+    // A bad value in a template is an error line; the rest loads.
+    const auto bad = engine::ObjectTemplate::Parse(
+        R"({"format": 1, "root": {"name": "Bad", "components": [{"type": "engine.Rigidbody", "fields": {"mass": -2}}]}})",
+        "bad");
+    SceneObject* b = bad->Instantiate();
+    EXPECT_FLOAT_EQ(b->GetComponent<Rigidbody>()->GetMass(), 1.0f);
+    EXPECT_EQ(m_log.Count(engine::LogType::Error, "mass"), 1u);
 }
 
 TEST_F(PhysicsTest, LayerNamesComeFromTheSettingsOverTheDefaults) {
