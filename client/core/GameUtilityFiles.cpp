@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "client/core/GameUtility.h"
 #include "client/core/Logger.h"
 #include "engine/base/Format.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/Utf.h"
 #include "engine/runtime/Application.h"
 
@@ -52,37 +52,9 @@ auto Guard(Body&& body, OnError&& onError) -> decltype(body()) {
     throw std::system_error(err, std::generic_category(), what + " '" + path.string() + "'");
 }
 
-// Closes on scope exit; the explicit Close reports errors.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return m_fd; }
-    void Close(const fs::path& path) {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) ThrowErrno("cannot close", path);
-    }
-
-private:
-    int m_fd;
-};
-
 void WriteAll(int fd, const void* data, std::size_t size, const fs::path& path) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno("cannot write", path);
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    std::string error;
+    if (!engine::WriteAllToDescriptor(fd, data, size, path, error)) throw std::runtime_error(error);
 }
 
 // Reads to the end, handing each chunk to sink.
@@ -106,50 +78,25 @@ int OpenForRead(const fs::path& path) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-    Fd fd(OpenForRead(path));
-    std::vector<std::uint8_t> out;
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-    ReadChunks(fd.Get(), path, [&](const char* p, std::size_t n) { out.insert(out.end(), p, p + n); });
-    return out;
+    std::string error;
+    auto bytes = engine::ReadWholeFile(path, error);
+    if (!bytes) throw std::runtime_error(error);
+    return std::move(*bytes);
 }
 
-// A fresh temporary name beside the target, so that the final rename never crosses file systems.
-fs::path TempNameBeside(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    return folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1)));
-}
-
-// Writes through fill into a temporary file, flushes it to disk and puts it in place: a failure at any step
-// removes the temporary and leaves the target as it was. With replace false an existing target fails.
+// Writes through fill (which throws on failure) with the engine's crash-safe write; with replace false an existing
+// target fails.
 void WriteAtomically(const fs::path& target, const std::function<void(int fd, const fs::path& temp)>& fill,
                      bool replace = true, mode_t mode = 0666) {
-    fs::path temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temp = TempNameBeside(target);
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (raw < 0 && errno != EEXIST) ThrowErrno("cannot create a temporary file for", target);
-    }
-    if (raw < 0) ThrowErrno("cannot create a temporary file for", target);
-    Fd fd(raw);
-    try {
-        fill(fd.Get(), temp);
-        if (::fsync(fd.Get()) != 0) ThrowErrno("cannot flush", temp);
-        fd.Close(temp);
-        if (replace) {
-            if (::rename(temp.c_str(), target.c_str()) != 0) ThrowErrno("cannot replace", target);
-        } else {
-            // link refuses an existing target, which rename would silently replace.
-            if (::link(temp.c_str(), target.c_str()) != 0) ThrowErrno("cannot create", target);
-            ::unlink(temp.c_str());
-        }
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
+    std::string error;
+    const bool ok = engine::WriteFileAtomically(
+        target,
+        [&](int fd, const fs::path& temp, std::string&) {
+            fill(fd, temp);
+            return true;
+        },
+        error, engine::SafeWriteOptions{.replace = replace, .mode = mode});
+    if (!ok) throw std::runtime_error(error);
 }
 
 void WriteBytesAtomically(const std::string& outFile, const void* data, std::size_t size) {
@@ -172,7 +119,7 @@ void MoveNoReplace(const fs::path& from, const fs::path& to) {
     }
     if (err == EXDEV) {
         // Another file system: copy beside the target, link it in, then drop the source.
-        Fd in(OpenForRead(from));
+        engine::FileDescriptor in(OpenForRead(from));
         WriteAtomically(to, [&](int fd, const fs::path& temp) { CopyInto(in.Get(), from, fd, temp); }, false);
         if (::unlink(from.c_str()) != 0) ThrowErrno("cannot remove", from);
         return;
@@ -514,7 +461,7 @@ bool GameUtility::SafeCopyFile(const std::string& fromFile, const std::string& t
         [&] {
             if (toFile.empty()) throw std::invalid_argument("the target path is empty");
             CheckFileAndCreateDirWhenNeeded(toFile);
-            Fd in(OpenForRead(fromFile));
+            engine::FileDescriptor in(OpenForRead(fromFile));
             struct stat st {};
             const mode_t mode = ::fstat(in.Get(), &st) == 0 ? (st.st_mode & 0777) : 0666;
             WriteAtomically(

@@ -1,6 +1,7 @@
 #include "client/launch/StartupRequest.h"
 
 #include <exception>
+#include <stdexcept>
 #include <memory>
 #include <tuple>
 
@@ -13,6 +14,7 @@
 #include "client/luahost/SDKHelper.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Format.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/runtime/Time.h"
@@ -87,6 +89,8 @@ std::string StartupRequest::GetStartUpUrl() {
 std::optional<nlohmann::json> StartupRequest::ReadReply(const std::string& body) {
     nlohmann::json reply;
     try {
+        // Bounded before parsing: the reply is copied and logged by recursive walks.
+        if (const auto deep = engine::FindJsonTooDeep(body)) throw std::runtime_error(engine::JsonTooDeepText(*deep));
         reply = nlohmann::json::parse(body);
     } catch (const std::exception& e) {
         engine::Debug::Log("URLApi Gooottt json " + body);

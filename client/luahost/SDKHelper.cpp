@@ -6,6 +6,7 @@
 #include "client/luahost/JsonText.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/android/AndroidPlayer.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -58,6 +59,7 @@ void SDKHelper::SDKCallLua(const std::string& msg) {
 }
 
 void SDKHelper::SDKCallCS(const std::string& msg) {
+    if (engine::FindJsonTooDeep(msg)) return;
     const nlohmann::json data = nlohmann::json::parse(msg, nullptr, false);
     if (!data.is_object()) return;
     // Copies: a callback may set its property again while it runs.

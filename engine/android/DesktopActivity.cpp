@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Settings.h"
 
@@ -23,6 +24,7 @@ void DesktopActivity::Call(std::string_view method, std::span<const std::string>
     }
     m_received.push_back(args[0]);
 
+    if (engine::FindJsonTooDeep(args[0])) return;
     const nlohmann::json request = nlohmann::json::parse(args[0], nullptr, false);
     if (!request.is_object()) return;
     const auto name = request.find("methodName");

@@ -13,6 +13,7 @@
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Utf.h"
 #include "engine/render/Material.h"
 #include "engine/render/RuntimeAssets.h"
@@ -57,6 +58,12 @@ std::string_view StripUtf8BomAndSpace(std::string_view text) {
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// A payload's JSON, bounded in depth like every outside JSON.
+nlohmann::json ParseObjectJson(std::string_view text) {
+    if (const auto deep = FindJsonTooDeep(text)) throw std::runtime_error("not valid JSON: " + JsonTooDeepText(*deep));
+    return nlohmann::json::parse(text);
 }
 
 }  // namespace
@@ -288,13 +295,13 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
             made = AssetBundleManifest::Parse(text);
             break;
         case static_cast<std::uint8_t>(AssetType::AnimatorController):
-            made = std::make_shared<AnimatorControllerAsset>(std::string(text), nlohmann::json::parse(text));
+            made = std::make_shared<AnimatorControllerAsset>(std::string(text), ParseObjectJson(text));
             break;
         case static_cast<std::uint8_t>(AssetType::TimelineAsset):
-            made = std::make_shared<TimelineAssetData>(std::string(text), nlohmann::json::parse(text));
+            made = std::make_shared<TimelineAssetData>(std::string(text), ParseObjectJson(text));
             break;
         case static_cast<std::uint8_t>(AssetType::GenericObject):
-            made = std::make_shared<JsonAsset>(h.type, std::string(text), nlohmann::json::parse(text));
+            made = std::make_shared<JsonAsset>(h.type, std::string(text), ParseObjectJson(text));
             break;
         default:
             made = std::make_shared<JsonAsset>(h.type, std::string(text), nlohmann::json());

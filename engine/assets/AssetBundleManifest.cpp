@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetBundleFormat.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ bool Refuse(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text) {
+    if (const auto deep = FindJsonTooDeep(text))
+        throw ManifestError("manifest is not valid JSON: " + JsonTooDeepText(*deep));
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);

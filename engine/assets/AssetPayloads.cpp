@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -15,6 +16,8 @@ namespace {
 using nlohmann::json;
 
 json ParseJson(std::string_view text, const char* what) {
+    if (const auto deep = FindJsonTooDeep(text))
+        throw std::runtime_error(std::string(what) + " is not valid JSON: " + JsonTooDeepText(*deep));
     try {
         return json::parse(text);
     } catch (const json::exception& e) {

@@ -1,7 +1,6 @@
 #pragma once
-// Whole-file reads and crash-safe writes for the files a later start reads (bundles, the cache index): a write
-// goes to a fresh temporary name in the same folder, is flushed to disk and renamed into place, so a crash or a
-// full disk never leaves a truncated file under the real name.
+// Shared whole-file reads for bundles; the crash-safe writes and the plain whole-file reader are
+// engine/base/SafeFile.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,14 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/SafeFile.h"
+
 namespace engine {
-
-// Creates the parent folders. False with the reason in `error` (the target is left as it was).
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
-
-// The whole file, or none with the reason in `error`.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string& error);
 
 // The file as it is now (its size when opened) in a shared buffer that is never zero-filled first.
 struct SharedFileBytes {

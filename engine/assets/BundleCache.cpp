@@ -13,6 +13,7 @@
 #include "engine/assets/AssetBundleFormat.h"
 #include "engine/assets/AtomicFile.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/web/Download.h"
@@ -117,7 +118,9 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         auto bytes = ReadWholeFile(file, error);
         try {
             if (!bytes) throw std::runtime_error(error);
-            const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end());
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            if (const auto deep = FindJsonTooDeep(text)) throw std::runtime_error(JsonTooDeepText(*deep));
+            const auto doc = nlohmann::json::parse(text);
             for (const auto& e : doc.at("entries")) {
                 const auto hash = Hash128::TryParse(e.at("hash").get<std::string>());
                 if (!hash) continue;

@@ -1,19 +1,13 @@
 #include "engine/runtime/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
+#include "engine/base/SafeFile.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -24,8 +18,6 @@ namespace {
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 bool IsValidUtf8(std::string_view text) {
     try {
         (void)Json(std::string(text)).dump();
@@ -33,58 +25,6 @@ bool IsValidUtf8(std::string_view text) {
     } catch (const Json::type_error&) {
         return false;
     }
-}
-
-// Writes to a fresh temporary file beside `file`, flushes it to disk and renames it into place.
-// On failure the old file is untouched, the temporary file is gone and `error` says why.
-bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create the folder " + Quote(folder) + " (" + ec.message() + ")";
-        return false;
-    }
-    const std::filesystem::path temp =
-        folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter.fetch_add(1)));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + Quote(temp) + " (" + ErrnoText() + ")";
-        return false;
-    }
-    const auto fail = [&](const std::string& what) {
-        error = what + " (" + ErrnoText() + ")";
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write " + Quote(temp));
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("cannot flush " + Quote(temp));
-    if (::close(fd) != 0) {
-        error = "cannot close " + Quote(temp) + " (" + ErrnoText() + ")";
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        error = "cannot replace " + Quote(file) + " (" + ErrnoText() + ")";
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; failing here loses nothing that is not already on disk.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace
@@ -102,30 +42,38 @@ void Preferences::Load() {
         return;
     }
 
-    std::ifstream in(m_file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Debug::LogError("cannot read preferences file " + Quote(m_file) + "; starting with no preferences");
+    std::string readError;
+    const auto bytes = ReadWholeFile(m_file, readError);
+    if (!bytes) {
+        Debug::LogError("cannot read preferences file " + Quote(m_file) + " (" + readError +
+                        "); starting with no preferences");
         return;
     }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 
     std::string problem;
-    try {
-        const Json root = Json::parse(text.str());
-        if (!root.is_object()) {
-            problem = "not a JSON object";
-        } else {
-            for (const auto& [key, value] : root.items()) {
-                if (!value.is_string()) {
-                    problem = "the value of a key is not a string";
-                    break;
+    if (const auto deep = FindJsonTooDeep(text)) {
+        problem = JsonTooDeepText(*deep);
+    } else {
+        try {
+            const Json root = Json::parse(text);
+            if (!root.is_object()) {
+                problem = "not a JSON object";
+            } else {
+                for (const auto& [key, value] : root.items()) {
+                    if (!value.is_string()) {
+                        problem = "the value of a key is not a string";
+                        break;
+                    }
+                    m_values.emplace(key, value.get<std::string>());
                 }
-                m_values.emplace(key, value.get<std::string>());
             }
+        } catch (const Json::parse_error& e) {
+            problem = "invalid JSON at byte " + std::to_string(e.byte);
+        } catch (const Json::exception& e) {
+            // A number beyond a double's range, for one.
+            problem = std::string("unreadable JSON: ") + e.what();
         }
-    } catch (const Json::parse_error& e) {
-        problem = "invalid JSON at byte " + std::to_string(e.byte);
     }
     if (problem.empty()) return;
 
@@ -184,7 +132,7 @@ bool Preferences::Save() {
     Json root = Json::object();
     for (const auto& [key, value] : m_values) root[key] = value;
     std::string error;
-    if (!WriteAtomically(m_file, root.dump(1, '\t') + "\n", error)) {
+    if (!WriteFileAtomically(m_file, root.dump(1, '\t') + "\n", error)) {
         Debug::LogError("cannot save preferences to " + Quote(m_file) + ": " + error);
         return false;
     }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
+
 namespace engine {
 
 using Json = nlohmann::json;
@@ -218,6 +220,48 @@ std::string Position(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The dotted key whose value the parser could not hold (a number beyond a double), found by a second pass that
+// follows the keys; only an error takes this path.
+std::string KeyOfUnreadableNumber(std::string_view json) {
+    struct KeyTracker : nlohmann::json_sax<Json> {
+        std::vector<std::string> path{""};  // one entry per open container: its current key
+        std::string found;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return Open(); }
+        bool key(string_t& k) override {
+            path.back() = k;
+            return true;
+        }
+        bool end_object() override { return Close(); }
+        bool start_array(std::size_t) override { return Open(); }
+        bool end_array() override { return Close(); }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                if (path[i].empty()) continue;
+                if (!found.empty()) found += '.';
+                found += path[i];
+            }
+            return false;
+        }
+        bool Open() {
+            path.emplace_back();
+            return true;
+        }
+        bool Close() {
+            path.pop_back();
+            return true;
+        }
+    } tracker;
+    Json::sax_parse(json.begin(), json.end(), &tracker);
+    return tracker.found;
+}
+
 const Json* Find(const Settings::Data& data, std::string_view key) {
     auto it = data.values.find(key);
     return it == data.values.end() ? nullptr : &it->second;
@@ -255,11 +299,17 @@ Settings Settings::Load(const std::filesystem::path& file, PackageKind kind) {
 }
 
 Settings Settings::Parse(std::string_view json, std::string_view sourceName, PackageKind kind) {
+    if (const auto deep = FindJsonTooDeep(json)) {
+        Fail(sourceName, "invalid JSON at " + Position(json, *deep + 1) + ": nesting deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
+    }
     Json root;
     try {
         root = Json::parse(json.begin(), json.end());
     } catch (const Json::parse_error& e) {
         Fail(sourceName, "invalid JSON at " + Position(json, e.byte));
+    } catch (const Json::out_of_range&) {
+        Fail(sourceName, "key " + Quote(KeyOfUnreadableNumber(json)) + " holds a number beyond the range of a double");
     }
     if (!root.is_object()) Fail(sourceName, "the top level must be a JSON object");
 

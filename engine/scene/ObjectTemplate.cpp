@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -73,10 +74,13 @@ public:
     explicit Parser(ObjectTemplate& t) : m_t(t), m_name(t.GetName()) {}
 
     void Run(std::string_view text) {
+        // The node walks below recurse once per level; the bound keeps them inside the stack.
+        if (const auto deep = FindJsonTooDeep(text))
+            throw TemplateError(Where(m_name, "", "") + ": not valid JSON: " + JsonTooDeepText(*deep));
         Json doc;
         try {
             doc = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
             throw TemplateError(Where(m_name, "", "") + ": not valid JSON: " + e.what());
         }
         if (!doc.is_object()) throw TemplateError(Where(m_name, "", "") + ": the document must be a JSON object");
