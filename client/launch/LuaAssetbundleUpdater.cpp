@@ -26,6 +26,7 @@
 #include "client/launch/UIVietnamLoading.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/assets/AssetBundleFormat.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -333,8 +334,8 @@ std::optional<std::string> LuaAssetbundleUpdater::CheckDownload(std::string_view
     return std::nullopt;
 }
 
-engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, bool* ok) {
-    *ok = false;
+engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, std::optional<engine::StagedFile>* staged) {
+    staged->reset();
     AssetBundles::AssetBundleMgr* mgr = AssetBundles::AssetBundleMgr::Instance();
     const std::string url = mgr->DownloadUrl() + name;
     if (!IsAllowedDownloadUrl(url)) {
@@ -351,9 +352,10 @@ engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, bool* ok) {
     } else if (const std::optional<std::string> problem = CheckDownload(url, body)) {
         Logger::LogError("StartUpdate download " + name + " err : " + *problem);
     } else {
-        *ok = true;
-        velko::GameUtility::SafeWriteAllBytes(
-            AssetBundles::AssetBundleUtility::GetPersistentDataPath(request->assetbundleName), bytes);
+        std::string writeError;
+        *staged = engine::StagedFile::Stage(
+            AssetBundles::AssetBundleUtility::GetPersistentDataPath(request->assetbundleName), bytes, writeError);
+        if (!*staged) Logger::LogError("StartUpdate write " + name + " err : " + writeError);
     }
     request->Dispose();
 }
@@ -371,17 +373,25 @@ engine::Routine LuaAssetbundleUpdater::ShowRetryDialog() {
 }
 
 engine::Routine LuaAssetbundleUpdater::StartUpdate() {
-    AssetBundles::AssetBundleHelper::ClearAllCachedVersions(BuildUtils::AssetsMapFileName);
-    bool ok = false;
-    co_await DownloadOne(BuildUtils::AssetsMapFileName, &ok);
-    if (!ok) {
+    for (;;) {
+        AssetBundles::AssetBundleHelper::ClearAllCachedVersions(BuildUtils::AssetsMapFileName);
+        bool replaced = false;
+        {
+            // Both bundles are fetched, checked and staged before either replaces its persistent copy; what was
+            // staged is gone before the dialog waits.
+            std::optional<engine::StagedFile> map;
+            std::optional<engine::StagedFile> lua;
+            co_await DownloadOne(BuildUtils::AssetsMapFileName, &map);
+            if (map) co_await DownloadOne(BuildUtils::LuaABFileName, &lua);
+            if (map && lua) {
+                engine::StagedFile pair[] = {std::move(*map), std::move(*lua)};
+                std::string error;
+                replaced = engine::CommitTogether(pair, error);
+                if (!replaced) Logger::LogError("StartUpdate replace err : " + error);
+            }
+        }
+        if (replaced) co_return;
         co_await ShowRetryDialog();
-        co_await StartUpdate();
-    }
-    co_await DownloadOne(BuildUtils::LuaABFileName, &ok);
-    if (!ok) {
-        co_await ShowRetryDialog();
-        co_await StartUpdate();
     }
 }
 

@@ -8,8 +8,8 @@
 //   updater->StartCheckUpdate(packageName);          // the rest runs in its routines and per-frame step
 //
 // Downloaded bundles come only from an https address, or, in the test packages "TEST" / "TESTIOS", also from a
-// file:// address or a local path; a body replaces the persistent copy only when it opens as a bundle, and it is
-// written atomically. Every failed check is a failed download: the retry dialog, then the download again (every
+// file:// address or a local path; a body replaces the persistent copy only when it opens as a bundle, and the two
+// bundles replace their copies together, only once both are downloaded, checked and written. Every failed check is a failed download: the retry dialog, then the download again (every
 // 3 s without a dialog template, since nobody could press). Main thread only.
 #include <memory>
 #include <optional>
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "client/launch/StartupRequest.h"
+#include "engine/base/SafeFile.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Component.h"
@@ -83,8 +84,8 @@ public:
 
 private:
     engine::Routine ShowRetryDialog();
-    // One bundle: request, check, write; false when it failed.
-    engine::Routine DownloadOne(std::string name, bool* ok);
+    // One bundle: request, check, stage beside its persistent copy; none in `staged` when it failed.
+    engine::Routine DownloadOne(std::string name, std::optional<engine::StagedFile>* staged);
 
     std::string m_packageName;
     std::string clientResVersion;

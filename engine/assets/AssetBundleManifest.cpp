@@ -73,79 +73,119 @@ std::string AssetBundleManifest::Serialize(const std::vector<BundleInfo>& bundle
     return nlohmann::json{{"bundles", std::move(list)}}.dump(1, '\t');
 }
 
-AssetBundleManifest::AssetBundleManifest(std::vector<BundleInfo> bundles) : m_bundles(std::move(bundles)) {
+AssetBundleManifest::AssetBundleManifest(std::vector<BundleInfo> bundles)
+    : m_bundles(std::move(bundles)), m_complete(m_bundles.size()) {
+    m_index.reserve(m_bundles.size());
     for (std::size_t i = 0; i < m_bundles.size(); ++i)
         if (!m_index.emplace(m_bundles[i].name, i).second)
             throw ManifestError("manifest lists bundle '" + m_bundles[i].name + "' twice");
+    CheckForCycles();
+}
 
-    static const std::vector<std::string> none;
-    auto depsOf = [&](const std::string& name) -> const std::vector<std::string>& {
-        auto it = m_index.find(name);
-        return it == m_index.end() ? none : m_bundles[it->second].deps;
+void AssetBundleManifest::CheckForCycles() const {
+    // Iteratively (a long chain must not exhaust the stack): white 0, on the path 1, done 2.
+    std::vector<char> colour(m_bundles.size(), 0);
+    struct Frame {
+        std::size_t bundle;
+        std::size_t next;
     };
-
-    // Cycle check first, iteratively (a long chain must not exhaust the stack): white 0, on the path 1, done 2.
-    std::unordered_map<std::string, int> colour;
-    for (const BundleInfo& root : m_bundles) {
-        if (colour[root.name] == 2) continue;
-        struct Frame {
-            const std::string* name;
-            std::size_t next;
-        };
-        std::vector<Frame> path{{&root.name, 0}};
-        colour[root.name] = 1;
+    std::vector<Frame> path;
+    for (std::size_t root = 0; root < m_bundles.size(); ++root) {
+        if (colour[root] != 0) continue;
+        path.push_back({root, 0});
+        colour[root] = 1;
         while (!path.empty()) {
             Frame& top = path.back();
-            const auto& deps = depsOf(*top.name);
+            const std::vector<std::string>& deps = m_bundles[top.bundle].deps;
             if (top.next == deps.size()) {
-                colour[*top.name] = 2;
+                colour[top.bundle] = 2;
                 path.pop_back();
                 continue;
             }
-            const std::string& dep = deps[top.next++];
-            const int c = colour[dep];
-            if (c == 1) {
+            const auto it = m_index.find(deps[top.next++]);
+            if (it == m_index.end()) continue;
+            const std::size_t dep = it->second;
+            if (colour[dep] == 1) {
                 std::string cycle;
                 bool in = false;
                 for (const Frame& f : path) {
-                    if (*f.name == dep) in = true;
-                    if (in) cycle += *f.name + " -> ";
+                    if (f.bundle == dep) in = true;
+                    if (in) cycle += m_bundles[f.bundle].name + " -> ";
                 }
-                throw ManifestError("manifest dependency cycle: " + cycle + dep);
+                throw ManifestError("manifest dependency cycle: " + cycle + m_bundles[dep].name);
             }
-            if (c == 0) {
+            if (colour[dep] == 0) {
                 colour[dep] = 1;
-                path.push_back({&dep, 0});
+                path.push_back({dep, 0});
             }
-        }
-    }
-
-    // Complete lists: depth first, pre-order, each name once.
-    m_complete.resize(m_bundles.size());
-    for (std::size_t i = 0; i < m_bundles.size(); ++i) {
-        std::vector<std::string>& out = m_complete[i];
-        std::unordered_set<std::string> added;
-        struct Frame {
-            const std::vector<std::string>* deps;
-            std::size_t next;
-        };
-        std::vector<Frame> stack{{&m_bundles[i].deps, 0}};
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            if (top.next == top.deps->size()) {
-                stack.pop_back();
-                continue;
-            }
-            const std::string& dep = (*top.deps)[top.next++];
-            if (dep == m_bundles[i].name || !added.insert(dep).second) continue;
-            out.push_back(dep);
-            stack.push_back({&depsOf(dep), 0});
         }
     }
 }
 
+const AssetBundleManifest::Link* AssetBundleManifest::Cons(const std::string* name, const Link* next) const {
+    return &m_links.emplace_back(Link{name, next});
+}
+
+void AssetBundleManifest::Compute(std::size_t root) const {
+    struct Frame {
+        std::size_t bundle;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{root, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const std::vector<std::string>& deps = m_bundles[top.bundle].deps;
+        if (top.next < deps.size()) {
+            const auto it = m_index.find(deps[top.next++]);
+            if (it != m_index.end() && !m_complete[it->second].done) stack.push_back({it->second, 0});
+            continue;
+        }
+        if (!m_complete[top.bundle].done) Build(top.bundle);
+        stack.pop_back();
+    }
+}
+
+void AssetBundleManifest::Build(std::size_t bundle) const {
+    // Pre-order with each name once equals: for each direct dependency not yet listed, the dependency and then
+    // the part of its own complete list not yet listed (whatever was listed brought its own dependencies along).
+    const std::vector<std::string>& deps = m_bundles[bundle].deps;
+    std::unordered_set<std::string_view> listed;
+    std::vector<const std::string*> prefix;
+    const auto completeOf = [&](const std::string& name) {
+        const auto it = m_index.find(name);
+        return it == m_index.end() ? Complete{true, nullptr, 0} : m_complete[it->second];
+    };
+    const auto append = [&](const std::string& name) {
+        if (listed.insert(name).second) prefix.push_back(&name);
+    };
+    const Link* tail = nullptr;
+    std::size_t tailSize = 0;
+    for (std::size_t i = 0; i < deps.size(); ++i) {
+        const std::string& dep = deps[i];
+        if (listed.count(dep) != 0) continue;
+        const Complete sub = completeOf(dep);
+        const bool last = i + 1 == deps.size();
+        bool disjoint = last;
+        for (const Link* l = sub.head; disjoint && !listed.empty() && l; l = l->next)
+            disjoint = listed.count(*l->name) == 0;
+        if (disjoint) {
+            // The last dependency's list needs no filtering: share it.
+            tail = Cons(&dep, sub.head);
+            tailSize = sub.size + 1;
+            break;
+        }
+        append(dep);
+        for (const Link* l = sub.head; l; l = l->next) append(*l->name);
+    }
+    Complete& out = m_complete[bundle];
+    out.head = tail;
+    out.size = tailSize + prefix.size();
+    for (auto it = prefix.rbegin(); it != prefix.rend(); ++it) out.head = Cons(*it, out.head);
+    out.done = true;
+}
+
 const AssetBundleManifest::BundleInfo* AssetBundleManifest::Find(std::string_view name) const {
-    auto it = m_index.find(std::string(name));
+    auto it = m_index.find(name);
     return it == m_index.end() ? nullptr : &m_bundles[it->second];
 }
 
@@ -173,9 +213,17 @@ std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_
     return b ? b->deps : std::vector<std::string>{};
 }
 
+AssetBundleManifest::DependencyView AssetBundleManifest::AllDependencies(std::string_view name) const {
+    const auto it = m_index.find(name);
+    if (it == m_index.end()) return {};
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_complete[it->second].done) Compute(it->second);
+    return {m_complete[it->second].head, m_complete[it->second].size};
+}
+
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view name) const {
-    auto it = m_index.find(std::string(name));
-    return it == m_index.end() ? std::vector<std::string>{} : m_complete[it->second];
+    const DependencyView view = AllDependencies(name);
+    return {view.begin(), view.end()};
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -43,6 +44,10 @@ bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& 
     }
     error = ErrnoText("cannot create", file);
     return false;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
 bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
@@ -88,14 +93,17 @@ bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size, const std
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, const SafeWriteFill& fill, std::string& error,
-                         const SafeWriteOptions& options) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+namespace {
+
+// The written and flushed temporary beside `file`, or none (nothing left behind) with the reason in `error`.
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file, const SafeWriteFill& fill,
+                                                    std::string& error, const SafeWriteOptions& options) {
+    const std::filesystem::path folder = FolderOf(file);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         error = "cannot create folder '" + folder.string() + "': " + ec.message();
-        return false;
+        return std::nullopt;
     }
     std::filesystem::path temp;
     FileDescriptor fd;
@@ -106,7 +114,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, const SafeWriteFill&
     }
     if (!fd) {
         error = ErrnoText("cannot create a temporary file beside", file);
-        return false;
+        return std::nullopt;
     }
     bool ok = false;
     try {
@@ -124,13 +132,97 @@ bool WriteFileAtomically(const std::filesystem::path& file, const SafeWriteFill&
         error = ErrnoText("cannot close", temp);
         ok = false;
     }
-    if (!ok || !PutInPlace(temp, file, options.replace, error)) {
+    if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return std::nullopt;
     }
-    // Make the rename durable; a failure here loses nothing already on disk.
+    return temp;
+}
+
+// Makes renames in the folder durable; a failure here loses nothing already on disk.
+void FlushFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& file, const SafeWriteFill& fill, std::string& error,
+                         const SafeWriteOptions& options) {
+    const std::optional<std::filesystem::path> temp = WriteTemporary(file, fill, error, options);
+    if (!temp) return false;
+    if (!PutInPlace(*temp, file, options.replace, error)) {
+        ::unlink(temp->c_str());
+        return false;
+    }
+    FlushFolder(FolderOf(file));
+    return true;
+}
+
+std::optional<StagedFile> StagedFile::Stage(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                                            std::string& error, const SafeWriteOptions& options) {
+    std::optional<std::filesystem::path> temp = WriteTemporary(
+        file,
+        [&](int fd, const std::filesystem::path& at, std::string& why) {
+            return WriteAllToDescriptor(fd, bytes.data(), bytes.size(), at, why);
+        },
+        error, options);
+    if (!temp) return std::nullopt;
+    return StagedFile(file, std::move(*temp));
+}
+
+StagedFile::~StagedFile() {
+    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_target(std::move(other.m_target)), m_temp(std::exchange(other.m_temp, {})) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        if (!m_temp.empty()) ::unlink(m_temp.c_str());
+        m_target = std::move(other.m_target);
+        m_temp = std::exchange(other.m_temp, {});
+    }
+    return *this;
+}
+
+bool CommitTogether(std::span<StagedFile> files, std::string& error) {
+    struct Done {
+        const std::filesystem::path* target;
+        std::filesystem::path backup;  // the old contents under a temporary name; empty when there were none
+    };
+    std::vector<Done> done;
+    const auto undo = [&] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            if (it->backup.empty()) ::unlink(it->target->c_str());
+            else ::rename(it->backup.c_str(), it->target->c_str());
+        }
+    };
+    for (StagedFile& f : files) {
+        Done step{&f.m_target, {}};
+        // A second name for the old file keeps it whole until every new file is in place.
+        const std::filesystem::path backup = TempNameBeside(FolderOf(f.m_target), f.m_target);
+        if (::link(f.m_target.c_str(), backup.c_str()) == 0) {
+            step.backup = backup;
+        } else if (errno != ENOENT) {
+            error = ErrnoText("cannot keep the old contents of", f.m_target);
+            undo();
+            return false;
+        }
+        if (::rename(f.m_temp.c_str(), f.m_target.c_str()) != 0) {
+            error = ErrnoText("cannot rename into place", f.m_target);
+            if (!step.backup.empty()) ::unlink(step.backup.c_str());
+            undo();
+            return false;
+        }
+        f.m_temp.clear();
+        done.push_back(std::move(step));
+    }
+    for (const Done& d : done) {
+        if (!d.backup.empty()) ::unlink(d.backup.c_str());
+        FlushFolder(FolderOf(*d.target));
+    }
     return true;
 }
 

@@ -61,6 +61,34 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                          const SafeWriteOptions& options = {});
 
+// A file written and flushed under its temporary name, waiting to replace its target; removed unless committed.
+class StagedFile {
+public:
+    // False-y (none) with the reason in `error` when the temporary cannot be written in full.
+    static std::optional<StagedFile> Stage(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                                           std::string& error, const SafeWriteOptions& options = {});
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    const std::filesystem::path& Target() const { return m_target; }
+
+private:
+    friend bool CommitTogether(std::span<StagedFile> files, std::string& error);
+    StagedFile(std::filesystem::path target, std::filesystem::path temp)
+        : m_target(std::move(target)), m_temp(std::move(temp)) {}
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;  // empty once committed
+};
+
+// Puts every staged file in place, in order, so that they become current together: when one cannot be put in place,
+// those already replaced get their old contents back (or are removed when they had none) and the answer is false
+// with the reason in `error`.
+bool CommitTogether(std::span<StagedFile> files, std::string& error);
+
 // Writes all of `bytes` to `fd`, retrying interrupted and short writes. False with the reason in `error`.
 bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size, const std::filesystem::path& path,
                           std::string& error);

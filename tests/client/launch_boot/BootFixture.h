@@ -96,10 +96,13 @@ protected:
     }
     std::string ServerUrl() const { return "file://" + (m_dir / "server").string() + "/"; }
 
-    // Packs the package; the server gets its own build of the two downloaded bundles (with `serverMainLua`).
-    void Build(const bundletool::PackageBuilder& package, const std::string& serverMainLua = kMainLua) {
+    // Packs the package; the server gets its own build of the two downloaded bundles (with `serverMainLua`, and
+    // `serverExtraLua` as one more script when given).
+    void Build(const bundletool::PackageBuilder& package, const std::string& serverMainLua = kMainLua,
+               const std::string& serverExtraLua = "") {
         package.Build(m_dir / "pkg");
         bundletool::PackageBuilder server = Package(serverMainLua);
+        if (!serverExtraLua.empty()) server.AddText("Lua/Extra.lua.bytes", serverExtraLua);
         server.Build(m_dir / "srv");
         fs::create_directories(m_dir / "server");
         for (const char* name : {"res_version.bytes", "assetsmap_bytesassetsmap_bytes.assetbundle", "lualua.assetbundle"})

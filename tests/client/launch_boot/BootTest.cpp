@@ -1,4 +1,8 @@
 // The boot from the first scene to the hand-over to Lua, on the internal test package with a file:// server.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "client/launch/GameLaunch.h"
 #include "client/launch/LuaAssetbundleUpdater.h"
 #include "client/launch/UINoticeTip.h"
+#include "engine/base/SafeFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -134,6 +139,57 @@ TEST_F(BootTest, FailedDownloadWaitsForTheRetryPressThenFetchesBothAgain) {
         for (const char* name : {kMap, kLua})
             EXPECT_EQ(testsupport::ReadFile(Persistent(name)), testsupport::ReadFile(Server(name))) << name;
     }
+}
+
+// Files this process writes may not grow beyond `bytes` while it lives: such a write fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        ::signal(SIGXFSZ, m_oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldSignal;
+};
+
+TEST_F(BootTest, AFailedWriteKeepsTheOldPairAndOffersTheRetry) {
+    // The server's Lua bundle carries one more script, a megabyte of noise, so only its write passes the limit set
+    // below; the server's map names that script, so it differs from the packaged one.
+    std::mt19937 noise(7);
+    std::string bigLua = "-- ";
+    for (int i = 0; i < (1 << 20); ++i) bigLua += "0123456789abcdef"[noise() % 16];
+    bigLua += "\n";
+    Build(Package(), kMainLua, bigLua);
+    constexpr rlim_t kLimit = 256 * 1024;
+    ASSERT_GT(fs::file_size(Server(kLua)), kLimit);
+    ASSERT_LT(fs::file_size(Server(kMap)), kLimit);
+    ASSERT_NE(testsupport::ReadFile(Server(kMap)), testsupport::ReadFile(Packaged(kMap)));
+    {
+        const FileSizeLimit limit(kLimit);
+        LoadScene();
+        ASSERT_TRUE(StepUntil(TipShowing));
+    }
+    EXPECT_EQ(ErrorCount("StartUpdate write " + std::string(kLua) + " err"), 1);
+    EXPECT_FALSE(GameStarted());
+    for (const char* name : {kMap, kLua})
+        EXPECT_EQ(testsupport::ReadFile(Persistent(name)), testsupport::ReadFile(Packaged(name))) << name;
+    for (const auto& entry : fs::directory_iterator(Persistent("")))
+        EXPECT_FALSE(engine::IsSafeWriteTemporary(entry.path().filename().string())) << entry.path();
+
+    Press(kTipButton);
+    ASSERT_TRUE(StepUntil(GameStarted));
+    for (const char* name : {kMap, kLua})
+        EXPECT_EQ(testsupport::ReadFile(Persistent(name)), testsupport::ReadFile(Server(name))) << name;
 }
 
 TEST_F(BootTest, BadBodiesNeverReplaceThePersistentCopy) {

@@ -1,5 +1,8 @@
 // The manifest object: hashes, direct and complete dependencies, refusals.
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <string>
 
 #include "AssetsFixture.h"
 #include "engine/assets/AssetBundleManifest.h"
@@ -34,6 +37,10 @@ TEST(Manifest, CompleteDependenciesAreDepthFirstPreOrderEachOnce) {
         {"dependency not listed", {{"a", {"x"}}}, "a", {"x"}},
         {"leaf", {{"a", {"b"}}, {"b", {}}}, "b", {}},
         {"unknown name", {{"a", {"b"}}}, "zzz", {}},
+        {"last list overlaps", {{"a", {"b", "c"}}, {"b", {"x"}}, {"c", {"x", "y"}}, {"x", {}}, {"y", {}}}, "a",
+         {"b", "x", "c", "y"}},
+        {"last list disjoint", {{"a", {"b", "c"}}, {"b", {}}, {"c", {"d"}}, {"d", {}}}, "a", {"b", "c", "d"}},
+        {"last already listed", {{"a", {"b", "c", "b"}}, {"b", {"d"}}, {"c", {}}, {"d", {}}}, "a", {"b", "d", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,4 +123,56 @@ TEST(Manifest, ACycleInABundleLoadsAsNullNamingIt) {
     EXPECT_EQ(b->LoadAsset<AssetBundleManifest>("AssetBundleManifest"), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error, "p -> q -> p"), 1u);
     b->Unload(true);
+}
+
+TEST(Manifest, ListsAgreeWhicheverBundleIsAskedFirst) {
+    // b's list is kept once computed; a's list is built from it and must not change it.
+    const auto m = AssetBundleManifest::Parse(
+        ManifestJson({{"a", {"c", "b"}}, {"b", {"c", "d"}}, {"c", {"e"}}, {"d", {}}, {"e", {}}}));
+    EXPECT_EQ(m->GetAllDependencies("b"), (Deps{"c", "e", "d"}));
+    EXPECT_EQ(m->GetAllDependencies("a"), (Deps{"c", "e", "b", "d"}));
+    EXPECT_EQ(m->GetAllDependencies("b"), (Deps{"c", "e", "d"}));
+    EXPECT_EQ(m->AllDependencies("a").size(), 4u);
+}
+
+TEST(Manifest, LongChainAnswersEveryBundleInLinearMemory) {
+    // b<i> depends on b<i-1>: the complete lists hold n(n-1)/2 names in all (50 million here), which must not be
+    // stored one by one.
+    constexpr std::size_t n = 10000;
+    std::vector<std::pair<std::string, Deps>> chain;
+    for (std::size_t i = 0; i < n; ++i)
+        chain.push_back({"b" + std::to_string(i), i == 0 ? Deps{} : Deps{"b" + std::to_string(i - 1)}});
+    const std::string json = ManifestJson(chain);
+
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = ::mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = heapInUse();
+    const auto m = AssetBundleManifest::Parse(json);
+    std::size_t total = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const auto deps = m->AllDependencies("b" + std::to_string(i));
+        ASSERT_EQ(deps.size(), i);
+        if (i > 0) {
+            EXPECT_EQ(*deps.begin(), "b" + std::to_string(i - 1));
+        }
+        total += deps.size();
+    }
+    const std::size_t grown = heapInUse() - before;
+    EXPECT_EQ(total, n * (n - 1) / 2);
+    EXPECT_EQ(m->GetAllDependencies("b3"), (Deps{"b2", "b1", "b0"}));
+    // A few hundred bytes per bundle; one stored name per list entry would be over a gigabyte.
+    EXPECT_LT(grown, 16 * json.size()) << "the manifest holds " << grown << " bytes";
+}
+
+TEST(Manifest, DeepOrOverflowingJsonIsAManifestError) {
+    const std::string hash = "00000000000000000000000000000001";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string cases[] = {
+        R"({"bundles": [{"name": "a", "hash": ")" + hash + R"(", "x": )" + deep + "}]}",
+        R"({"bundles": [{"name": "a", "hash": ")" + hash + R"(", "x": 1e999}]})",
+    };
+    for (const std::string& json : cases)
+        EXPECT_THROW(AssetBundleManifest::Parse(json), engine::ManifestError) << json.substr(0, 80);
 }
