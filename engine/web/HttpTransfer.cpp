@@ -111,6 +111,14 @@ void HttpTransfer::Start() {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, m_spec.timeoutSeconds);
+    // A server that stops sending (or never answers) must not hold the transfer for ever. The progress callback
+    // ends it after the stall time without a byte; libcurl's own low-speed check (which averages over a few
+    // seconds) stays as the backstop and keeps the callback coming while nothing arrives.
+    m_stallLimit = std::chrono::seconds(m_core->stallSeconds);
+    m_lastProgress = std::chrono::steady_clock::now();
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, m_core->stallSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, m_core->stallSeconds);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
 
@@ -204,6 +212,11 @@ TransferResult HttpTransfer::Classify(CURLcode code) {
         return result;
     }
     result.outcome = TransferOutcome::TransportError;
+    if (m_stalled) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_stallLimit).count();
+        result.error = "Request timeout (no data for " + std::to_string(seconds) + " s)";
+        return result;
+    }
     if (m_handlerRefused) {
         result.error = "Unable to complete SSL connection (the certificate handler refused the certificate)";
         return result;
@@ -275,9 +288,17 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 int HttpTransfer::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* t = static_cast<HttpTransfer*>(self);
     if (dlTotal > 0) t->m_downloadTotal = dlTotal;
-    (void)dlNow;  // counted in OnWrite, after decoding
+    // The body is counted in OnWrite, after decoding; here only whether anything moved.
     if (ulTotal > 0) t->m_uploadTotal = static_cast<std::uint64_t>(ulTotal);
     t->m_uploaded = static_cast<std::uint64_t>(std::max<curl_off_t>(ulNow, 0));
+    const auto now = std::chrono::steady_clock::now();
+    if (dlNow + ulNow != t->m_progressMark) {
+        t->m_progressMark = dlNow + ulNow;
+        t->m_lastProgress = now;
+    } else if (now - t->m_lastProgress >= t->m_stallLimit) {
+        t->m_stalled = true;
+        return 1;  // ends the transfer
+    }
     return 0;
 }
 

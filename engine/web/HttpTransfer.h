@@ -1,6 +1,7 @@
 #pragma once
 // Internal: one libcurl transfer of the web core, shared by the WebRequest and Download fronts.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,6 +69,11 @@ private:
     std::uint64_t m_uploaded = 0;
     std::uint64_t m_uploadTotal = 0;
     std::vector<char> m_errorBuffer;
+    // No byte moved either way since `m_lastProgress` for `m_stallLimit` ends the transfer.
+    std::chrono::steady_clock::duration m_stallLimit{};
+    std::chrono::steady_clock::time_point m_lastProgress;
+    curl_off_t m_progressMark = -1;
+    bool m_stalled = false;
 };
 
 // The multi handle and the table of transfers in flight, kept alive by every transfer.
@@ -87,6 +93,7 @@ public:
     std::size_t ActiveCount() const { return m_transfers.size(); }
 
     std::string caFile;
+    long stallSeconds = 30;
 
 private:
     CURLM* m_multi = nullptr;

@@ -125,6 +125,10 @@ void WebCore::SetCaFile(std::string path) { detail::Core::Get()->caFile = std::m
 
 const std::string& WebCore::CaFile() { return detail::Core::Get()->caFile; }
 
+void WebCore::SetStallSeconds(long seconds) { detail::Core::Get()->stallSeconds = seconds > 0 ? seconds : 1; }
+
+long WebCore::StallSeconds() { return detail::Core::Get()->stallSeconds; }
+
 void WebCore::Configure(const Settings& settings) { SetCaFile(settings.GetString("http.caFile")); }
 
 void WebCore::AttachTo(Player& player) {

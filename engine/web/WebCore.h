@@ -28,6 +28,12 @@ public:
     // An extra trusted CA file (PEM) on top of the system store; "" for the system store alone.
     static void SetCaFile(std::string path);
     static const std::string& CaFile();
+    // A transfer that moves no byte for this long (connecting included) fails as timed out; 30 s unless set.
+    // Applies to transfers started afterwards.
+    static void SetStallSeconds(long seconds);
+    static long StallSeconds();
+    static constexpr long DefaultStallSeconds = 30;
+
     // "http.caFile".
     static void Configure(const Settings& settings);
 

@@ -162,6 +162,24 @@ void FixtureServer::Release() {
     m_released.notify_all();
 }
 
+void FixtureServer::AddStallingBody(const std::string& path) {
+    m_server->Get(path, [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(64 * 1024, "application/octet-stream",
+                                 [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         WaitForRelease();
+                                         return false;
+                                     }
+                                     const std::string first(1024, 'x');
+                                     return sink.write(first.data(), first.size());
+                                 });
+    });
+}
+
+StallTime::StallTime(long seconds) : m_old(engine::WebCore::StallSeconds()) { engine::WebCore::SetStallSeconds(seconds); }
+
+StallTime::~StallTime() { engine::WebCore::SetStallSeconds(m_old); }
+
 bool PumpUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {

@@ -38,6 +38,8 @@ public:
     // For handlers that must outlast a client: blocks until Release (or 20 s, so a broken test still ends).
     void WaitForRelease();
     void Release();
+    // A GET at `path` answers a 64 KB body, sends its first bytes and then nothing until Release.
+    void AddStallingBody(const std::string& path);
 
 private:
     std::unique_ptr<httplib::Server> m_server;
@@ -47,6 +49,18 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_isReleased = false;
+};
+
+// Sets the web core's stall time for the object's life.
+class StallTime {
+public:
+    explicit StallTime(long seconds);
+    ~StallTime();
+    StallTime(const StallTime&) = delete;
+    StallTime& operator=(const StallTime&) = delete;
+
+private:
+    long m_old;
 };
 
 // Pumps the web core until `done` holds; false when it still does not after about 20 s.

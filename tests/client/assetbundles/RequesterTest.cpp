@@ -218,6 +218,8 @@ protected:
             m_server.WaitForRelease();
             res.set_content("late", "text/plain");
         });
+        m_server.AddStallingBody("/AssetBundles/stall.assetbundle");
+        m_server.AddStallingBody("/AssetBundles/stall.bytes");
         m_server.Start();
         Mgr().SetDownloadUrl(m_server.Url("/AssetBundles/"));
     }
@@ -275,6 +277,21 @@ TEST_F(HttpRequesterTest, ADisposedRequesterNeverReportsOnItsNextUse) {
     EXPECT_EQ(Mgr().RunningRequesterCount(), 0u);
     EXPECT_EQ(Mgr().GetAssetBundleAsyncCreater("slow.bytes"), nullptr);
     reused->Dispose();
+}
+
+TEST_F(HttpRequesterTest, AStalledServerFailsBundleAndFileRequests) {
+    const webtest::StallTime stall(1);
+    ResourceWebRequester* bundle = Mgr().DownloadAssetBundleAsync("stall.assetbundle");
+    ResourceWebRequester* file = Mgr().DownloadAssetFileAsync("stall.bytes");
+    StepUntil([&] { return bundle->IsDone() && file->IsDone(); });
+    ASSERT_TRUE(bundle->IsDone() && file->IsDone());
+    for (ResourceWebRequester* r : {bundle, file}) {
+        ASSERT_TRUE(r->error().has_value()) << r->url;
+        EXPECT_NE(r->error()->find("no data for 1 s"), std::string::npos) << *r->error();
+        EXPECT_EQ(r->assetbundle(), nullptr);
+        r->Dispose();
+    }
+    EXPECT_FALSE(Cache().IsVersionCached({"stall.assetbundle", engine::BundleCache::VersionHash(1)}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/web/WebCore.h"
+#include "engine/web/WebRequest.h"
 #include "tests/support/WebFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -32,6 +33,7 @@ protected:
             m_server.WaitForRelease();
             res.set_content("late", "text/plain");
         });
+        m_server.AddStallingBody("/stall");
         m_server.Start();
     }
 
@@ -121,6 +123,17 @@ TEST_F(DownloadTest, DisposeOrDestroyInFlightAborts) {
     m_server.Release();
     for (int i = 0; i < 3; ++i) WebCore::Pump();
     EXPECT_EQ(disposed.Bytes(), "");
+}
+
+TEST_F(DownloadTest, AStalledBodyFailsBothFrontsAfterTheStallTime) {
+    const webtest::StallTime stall(1);
+    Download download(m_server.Url("/stall"));
+    const auto request = engine::WebRequest::Get(m_server.Url("/stall"));
+    request->Send();
+    ASSERT_TRUE(PumpUntil([&] { return download.IsDone() && request->IsDone(); }));
+    for (const std::string& error : {download.Error(), request->Error()})
+        EXPECT_EQ(error.rfind("Request timeout", 0), 0u) << error;
+    EXPECT_EQ(WebCore::ActiveCount(), 0u);
 }
 
 }  // namespace
