@@ -198,6 +198,10 @@ bool CommitTogether(std::span<StagedFile> files, std::string& error) {
             if (it->backup.empty()) ::unlink(it->target->c_str());
             else ::rename(it->backup.c_str(), it->target->c_str());
         }
+        for (StagedFile& f : files) {
+            if (!f.m_temp.empty()) ::unlink(f.m_temp.c_str());
+            f.m_temp.clear();
+        }
     };
     for (StagedFile& f : files) {
         Done step{&f.m_target, {}};

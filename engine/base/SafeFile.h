@@ -86,7 +86,7 @@ private:
 
 // Puts every staged file in place, in order, so that they become current together: when one cannot be put in place,
 // those already replaced get their old contents back (or are removed when they had none) and the answer is false
-// with the reason in `error`.
+// with the reason in `error`; nothing staged is left behind either way.
 bool CommitTogether(std::span<StagedFile> files, std::string& error);
 
 // Writes all of `bytes` to `fd`, retrying interrupted and short writes. False with the reason in `error`.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/runtime/Settings.h"
 
 namespace engine {
@@ -46,6 +48,9 @@ void Application::Configure(Config config) {
     s.targetFrameRate = config.targetFrameRate;
     s.configured = true;
     g_quitRequested = false;
+    // Writes cut short by a crash left their temporaries; clear them before this run writes anything.
+    if (const std::size_t removed = RemoveStaleTemporaries(s.persistentDataPath))
+        Debug::Log("removed " + std::to_string(removed) + " stale temporary files under " + s.persistentDataPath);
 }
 
 void Application::Configure(const Settings& settings, const std::filesystem::path& packageDataPath,

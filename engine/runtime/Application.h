@@ -22,7 +22,9 @@ public:
         int targetFrameRate = 30;
     };
 
-    // Resets every value (the quit request too). Throws std::invalid_argument for an empty package folder.
+    // Resets every value (the quit request too) and removes the temporaries that interrupted crash-safe writes
+    // left under the persistent folder, so call it at start before anything is written. Throws
+    // std::invalid_argument for an empty package folder.
     static void Configure(Config config);
     // The platform and frame rate from the settings ("platform", "targetFrameRate").
     static void Configure(const Settings& settings, const std::filesystem::path& packageDataPath,

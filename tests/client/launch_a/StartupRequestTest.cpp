@@ -197,6 +197,24 @@ TEST_F(StartupRequestTest, ReplyFormsThatSucceedOrFail) {
     }
 }
 
+TEST_F(StartupRequestTest, DeepOrOverflowingRepliesAreFailedAttempts) {
+    const auto deep = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const std::string cases[] = {
+        R"({"code":"1","data":{"urlList":)" + deep(100000) + "}}",
+        deep(1000000),
+        R"({"code":"1","data":{"n":1e999}})",
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body.substr(0, 40));
+        velko::Logger::Reset();
+        engine::LogCapture log;
+        EXPECT_FALSE(StartupRequest::ReadReply(body).has_value());
+        EXPECT_EQ(log.Count(engine::LogType::Log, "URLApi exception "), 1u);
+    }
+    // Within the bound a nested reply still reads.
+    EXPECT_TRUE(StartupRequest::ReadReply(R"({"code":"1","data":{"urlList":)" + deep(400) + "}}").has_value());
+}
+
 TEST_F(StartupRequestTest, ReplySwitchesReadTheirValuesText) {
     struct Case {
         const char* data;

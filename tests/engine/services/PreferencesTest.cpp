@@ -91,21 +91,24 @@ TEST(Preferences, FailedWriteKeepsTheOldFileAndTheChanges) {
 }
 
 TEST(Preferences, CorruptFileIsAnErrorLineAndAnEmptyStore) {
-    const char* contents[] = {
+    const std::string contents[] = {
         "not json at all",
         "[\"a\", \"b\"]",
         R"({"a": 1})",
         R"({"a": "b")",
         "\xff\xfe{}",
+        R"({"a": "b", "c": 1e999})",
+        R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
-    for (const char* content : contents) {
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 40));
         testsupport::TempDir dir;
         const auto file = dir / "preferences.json";
         testsupport::WriteFile(file, content);
         engine::LogCapture log;
         Preferences prefs(file);
-        EXPECT_EQ(log.Count(LogType::Error, "preferences file"), 1u) << content;
-        EXPECT_FALSE(prefs.HasKey("a")) << content;
+        EXPECT_EQ(log.Count(LogType::Error, "preferences file"), 1u);
+        EXPECT_FALSE(prefs.HasKey("a"));
         // The bad file is kept aside, not overwritten.
         EXPECT_EQ(testsupport::ReadFile(dir / "preferences.json.corrupt"), content);
         prefs.SetString("fresh", "1");

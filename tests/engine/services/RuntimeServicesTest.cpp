@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/base/SafeFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/SystemInfo.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,6 +88,23 @@ TEST(Application, ConfiguredFromSettings) {
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_THROW(Application::ParsePlatform("android"), std::invalid_argument);
     EXPECT_THROW(Application::Configure(Application::Config{}), std::invalid_argument);
+}
+
+TEST(Application, StartRemovesTheTemporariesOfInterruptedWrites) {
+    testsupport::TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);  // a writer that has ended
+    const std::string ended = std::to_string(child);
+    const auto orphan = dir / ("persistent/AssetBundles/.lualua.assetbundle.tmp-" + ended + "-4");
+    const auto cached = dir / ("persistent/BundleCache/.index.json.tmp-" + ended + "-0");
+    const auto bundle = dir / "persistent/AssetBundles/lualua.assetbundle";
+    for (const auto& file : {orphan, cached, bundle}) testsupport::WriteFile(file, "x");
+
+    engine::Application::Configure({dir / "pkg", dir / "persistent"});
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_TRUE(std::filesystem::exists(bundle));
 }
 
 TEST(Screen, SafeAreaIsTheFullScreenUnlessGiven) {

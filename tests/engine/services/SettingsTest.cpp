@@ -92,6 +92,24 @@ TEST(Settings, BadValuesAreErrorsNamingFileAndKey) {
     EXPECT_EQ(ParseError(R"({"startup.apiKey": "tooShort-secret"})").find("tooShort"), std::string::npos);
 }
 
+TEST(Settings, DeepOrOverflowingInputIsTheSettingsError) {
+    struct Case {
+        std::string json;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"timeScale": 1e999})", "key 'timeScale' holds a number beyond the range of a double"},
+        {R"({"screen": {"width": 1280, "height": -1e400}})", "key 'screen.height' holds a number beyond"},
+        {R"({"list": [1, 2, 1e999]})", "key 'list' holds a number beyond"},
+        {R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nesting deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ParseError(c.json);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.json.substr(0, 60) << " -> " << error;
+        EXPECT_NE(error.find("game/settings.json"), std::string::npos) << error;
+    }
+}
+
 TEST(Settings, RequiredKeysOnlyForRegularPackages) {
     const std::string urls = R"("startup": {"urls": ["https://a", "https://b", "https://c"]})";
     const std::string key = std::string(R"("startup.apiKey": ")") + kApiKey + "\"";

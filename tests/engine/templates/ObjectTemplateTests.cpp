@@ -105,6 +105,36 @@ TEST_F(TemplateTest, StructuralFaultsRejectTheWholeTemplate) {
     }
 }
 
+TEST_F(TemplateTest, DeepOrOverflowingTemplatesAreTemplateErrors) {
+    // Each child level is two JSON levels: the "children" list and the node object.
+    const auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return R"({"format": 1, "root": {"name": "R", "children": [)" + open + R"({"name": "leaf"})" + close + "]}}";
+    };
+    struct Case {
+        std::string json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {nested(20000), "nesting deeper than 512 levels"},
+        {R"({"format": 1, "root": {"name": "R", "transform": {"localPosition": [1e999, 0, 0]}}})", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Parse(c.json, "broken.json");
+            ADD_FAILURE() << "parsed " << c.json.substr(0, 60);
+        } catch (const engine::TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    // Deep hierarchies within the bound still load.
+    EXPECT_NO_THROW(Parse(nested(200), "deep.json"));
+}
+
 TEST_F(TemplateTest, UnreadableFileIsATemplateError) {
     EXPECT_THROW(engine::ObjectTemplate::Load("/nonexistent/FirstScene.json"), engine::TemplateError);
 }
