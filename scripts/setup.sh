@@ -14,6 +14,8 @@ PACKAGES=(
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   ca-certificates
 )
+# The fuzz harnesses (fuzz/, the fuzz preset) build with clang and its libFuzzer runtime; only on request.
+if [ "${GC_FUZZ:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -703,7 +703,7 @@ void Player::DoSceneLoad(std::string name, SceneBuilder builder) {
     });
     Broadcast(Flag(ComponentCallback::OnSceneLoaded), [&scene](Component& c) { c.OnSceneLoaded(scene); });
     const auto listeners = m_sceneListeners;
-    for (const auto& [token, fn] : listeners) detail::Guarded([&] { fn(scene); });
+    for (const auto& listener : listeners) detail::Guarded([&] { listener.second(scene); });
 }
 
 }  // namespace engine

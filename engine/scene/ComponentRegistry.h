@@ -247,7 +247,7 @@ template <class V>
 V FieldTraits<V, std::enable_if_t<(std::is_integral_v<V> && !std::is_same_v<V, bool>) || std::is_enum_v<V>>>::From(
     const FieldValue& v) {
     const std::int64_t n = v.AsInt();
-    using U = std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
+    using U = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
     if constexpr (std::is_unsigned_v<U>) {
         if (n < 0 || static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<U>::max()))
             detail::ThrowIntegerRange(n, typeid(V).name());
