@@ -4,7 +4,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     AssetBundles::AssetsPathMapping map;
-    map.Initialize(fuzz::Text(data, size));
+    try {
+        map.Initialize(fuzz::Text(data, size));
+    } catch (const AssetBundles::DuplicateAssetPathError&) {
+        // Documented: the lines before the repeat stay usable.
+    }
     (void)map.GetAllAssetNames("lualua.assetbundle");
     (void)map.GetAssetBundleName("Lua/Common/Main.lua.bytes");
     return 0;
