@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <new>
+#include <string>
 #include <stdexcept>
 
 #include "engine/lua/ClassInfo.h"
@@ -37,15 +38,21 @@ int MessageHandler(lua_State* L) {
     return 1;
 }
 
-// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t".
+// load(chunk [, chunkname [, mode [, env]]]) that never loads binary chunks: the mode loses its "b", so "b" alone
+// loads nothing. The arguments are checked here, where Lua knows the function as 'load'. The load itself runs
+// without the VM's message handler, so a failing reader gives load's caller the reader's own message.
 int TextOnlyLoad(lua_State* L) {
-    const int n = lua_gettop(L);
-    if (n < 3) lua_settop(L, 3);
-    lua_pushliteral(L, "t");
+    if (!lua_isstring(L, 1)) luaL_checktype(L, 1, LUA_TFUNCTION);
+    luaL_optstring(L, 2, nullptr);
+    std::string mode = luaL_optstring(L, 3, "bt");
+    std::erase(mode, 'b');
+    if (lua_gettop(L) < 3) lua_settop(L, 3);
+    lua_pushlstring(L, mode.data(), mode.size());
     lua_replace(L, 3);
+    const int n = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
-    lua_call(L, n < 3 ? 3 : n, LUA_MULTRET);
+    if (lua_pcall(L, n, LUA_MULTRET, 0) != LUA_OK) return lua_error(L);
     return lua_gettop(L);
 }
 

@@ -55,6 +55,28 @@ TEST(LuaEnv, ErrorMessagesOfEveryKind) {
     EXPECT_EQ(lua_gettop(env.State()), 0);
 }
 
+// Chunks run from C++ (under the VM's message handler) see load as stock Lua has it, text chunks only.
+TEST(LuaEnv, LoadBehavesAsStockLuaOutsideAnyPcall) {
+    struct Case {
+        const char* chunk;
+        const char* message;  // what the chunk leaves in `got`
+    };
+    const Case cases[] = {
+        {"local f, m = load(function() error('reader failed', 0) end) got = tostring(f) .. ' ' .. m", "nil reader failed"},
+        {"local f, m = load('return 1', 'txt', 'b') got = tostring(f) .. ' ' .. m", "nil attempt to load a text chunk"},
+        {"got = tostring(load('return 7', 'txt', 'bt')())", "7"},
+        {"local ok, m = pcall(load, 42, {}) got = m", "bad argument #2 to 'load' (string expected, got table)"},
+        {"local ok, m = pcall(load) got = m", "bad argument #1 to 'load' (function expected, got no value)"},
+    };
+    LuaEnv env;
+    for (const Case& c : cases) {
+        env.DoString(c.chunk);
+        const std::string got = env.Get<std::string>("got");
+        EXPECT_EQ(got.rfind(c.message, 0), 0u) << c.chunk << " -> " << got;
+    }
+    EXPECT_NE(ErrorOf(env, "load(nil)").Message().find("bad argument #1 to 'load'"), std::string::npos);
+}
+
 TEST(LuaEnv, LeadingBomIsDropped) {
     LuaEnv env;
     env.DoString("\xEF\xBB\xBFvalue = 1");
