@@ -3,6 +3,7 @@
 // Plain Lua numbers are accepted wherever a fixed number is: integers exactly, floats rounded to the nearest
 // raw value.
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/lua/ModuleFixed.h"
@@ -41,17 +42,29 @@ Fixed ToFixed(lua_State* L, int arg) {
     return {};
 }
 
-template <Fixed (*Op)(Fixed)>
+// Like Guarded, with the message naming the function as the other modules' errors do ("fixmath.div: ...").
+template <class F>
+int NamedGuarded(lua_State* L, const char* name, F&& body) {
+    return Guarded(L, [&] {
+        try {
+            return body();
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("fixmath.") + name + ": " + e.what());
+        }
+    });
+}
+
+template <Fixed (*Op)(Fixed), const char* Name>
 int Unary(lua_State* L) {
-    return Guarded(L, [L] {
+    return NamedGuarded(L, Name, [L] {
         Push(L, Op(ToFixed(L, 1)));
         return 1;
     });
 }
 
-template <Fixed (*Op)(Fixed, Fixed)>
+template <Fixed (*Op)(Fixed, Fixed), const char* Name>
 int Binary(lua_State* L) {
-    return Guarded(L, [L] {
+    return NamedGuarded(L, Name, [L] {
         const Fixed a = ToFixed(L, 1), b = ToFixed(L, 2);
         Push(L, Op(a, b));
         return 1;
@@ -79,7 +92,7 @@ int ToNumber(lua_State* L) {
 }
 
 int ToString(lua_State* L) {
-    return Guarded(L, [L] {
+    return NamedGuarded(L, "tostring", [L] {
         PushString(L, ToFixed(L, 1).ToString());
         return 1;
     });
@@ -118,6 +131,20 @@ int Le(lua_State* L) {
 
 namespace fm = engine::fixmath;
 
+constexpr char kAbs[] = "abs";
+constexpr char kFloor[] = "floor";
+constexpr char kCeil[] = "ceil";
+constexpr char kSqrt[] = "sqrt";
+constexpr char kSin[] = "sin";
+constexpr char kCos[] = "cos";
+constexpr char kAtan2[] = "atan2";
+constexpr char kAdd[] = "add";
+constexpr char kSub[] = "sub";
+constexpr char kMul[] = "mul";
+constexpr char kDiv[] = "div";
+constexpr char kMod[] = "mod";
+constexpr char kUnm[] = "unm";
+
 const luaL_Reg kFunctions[] = {
     {"new", New},
     {"fromraw", FromRaw},
@@ -125,25 +152,25 @@ const luaL_Reg kFunctions[] = {
     {"tonumber", ToNumber},
     {"tostring", ToString},
     {"isfixed", IsFixed},
-    {"abs", Unary<fm::Abs>},
-    {"floor", Unary<fm::Floor>},
-    {"ceil", Unary<fm::Ceil>},
-    {"sqrt", Unary<fm::Sqrt>},
-    {"sin", Unary<fm::Sin>},
-    {"cos", Unary<fm::Cos>},
-    {"atan2", Binary<fm::Atan2>},
+    {"abs", Unary<fm::Abs, kAbs>},
+    {"floor", Unary<fm::Floor, kFloor>},
+    {"ceil", Unary<fm::Ceil, kCeil>},
+    {"sqrt", Unary<fm::Sqrt, kSqrt>},
+    {"sin", Unary<fm::Sin, kSin>},
+    {"cos", Unary<fm::Cos, kCos>},
+    {"atan2", Binary<fm::Atan2, kAtan2>},
     {"min", Extreme<false>},
     {"max", Extreme<true>},
     {nullptr, nullptr},
 };
 
 const luaL_Reg kMetamethods[] = {
-    {"__add", Binary<fm::Add>},
-    {"__sub", Binary<fm::Sub>},
-    {"__mul", Binary<fm::Mul>},
-    {"__div", Binary<fm::Div>},
-    {"__mod", Binary<fm::Mod>},
-    {"__unm", Unary<fm::Neg>},
+    {"__add", Binary<fm::Add, kAdd>},
+    {"__sub", Binary<fm::Sub, kSub>},
+    {"__mul", Binary<fm::Mul, kMul>},
+    {"__div", Binary<fm::Div, kDiv>},
+    {"__mod", Binary<fm::Mod, kMod>},
+    {"__unm", Unary<fm::Neg, kUnm>},
     {"__eq", Eq},
     {"__lt", Lt},
     {"__le", Le},

@@ -127,6 +127,10 @@ int Decode(lua_State* L) {
     const std::string_view text = CheckString(L, 1);
     lua_settop(L, 1);
     return Guarded(L, [&] {
+        // The parser takes a NUL byte for the end of the input; no JSON text holds one.
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            throw std::invalid_argument("rapidjson.decode: parse error at byte " + std::to_string(nul + 1) +
+                                        ": unexpected NUL byte");
         LuaBuilder builder(L);
         if (!json::sax_parse(text, &builder)) throw std::invalid_argument("rapidjson.decode: " + builder.Error());
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <queue>
 #include <stdexcept>
@@ -60,9 +61,18 @@ std::size_t PathGrid::Index(GridPoint p) const {
     return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(p.x);
 }
 
+double PathGrid::MaxCost() const {
+    // A path has fewer steps than cells, each at most sqrt(2) times a cost, and the estimate stays below twice
+    // that: with this bound every sum the search makes stays below half the largest double.
+    return std::numeric_limits<double>::max() / (8.0 * static_cast<double>(m_cost.size()));
+}
+
 void PathGrid::SetCost(GridPoint p, double cost) {
-    if (!(cost > 0) || !std::isfinite(cost)) {
-        throw std::invalid_argument("cell cost must be a finite number above 0, got " + std::to_string(cost));
+    if (!(cost > 0) || !(cost <= MaxCost())) {
+        char text[160];
+        std::snprintf(text, sizeof text, "cell cost must be above 0 and at most %.14g on this grid, got %.14g",
+                      MaxCost(), cost);
+        throw std::invalid_argument(text);
     }
     m_cost[Index(p)] = cost;
 }

@@ -33,8 +33,10 @@ public:
     int Height() const { return m_height; }
     bool Contains(GridPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < m_width && p.y < m_height; }
 
-    // The cost of entering the cell: a finite number > 0 (throws std::invalid_argument otherwise).
+    // The cost of entering the cell: a number above 0 and at most MaxCost() (throws std::invalid_argument
+    // otherwise), so that no path's total, nor the search's estimates, can overflow a double.
     void SetCost(GridPoint p, double cost);
+    double MaxCost() const;
     void SetBlocked(GridPoint p);
     // nullopt for a blocked cell.
     std::optional<double> Cost(GridPoint p) const;

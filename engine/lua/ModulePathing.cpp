@@ -56,6 +56,10 @@ int Set(lua_State* L) {
     if (lua_type(L, 4) != LUA_TNUMBER) TypeError(L, 4, "cost (number) or false");
     const lua_Number cost = lua_tonumber(L, 4);
     luaL_argcheck(L, cost > 0 && std::isfinite(cost), 4, "cost must be a finite number above 0");
+    if (!(cost <= grid.MaxCost())) {
+        lua_pushfstring(L, "cost must be at most %f on this grid (a path's total must fit a number)", grid.MaxCost());
+        return luaL_argerror(L, 4, lua_tostring(L, -1));
+    }
     grid.SetCost(p, cost);
     return 0;
 }

@@ -83,8 +83,8 @@ function tests.overflow_saturates()
         {fm.minvalue % -1, 0},
     }
     for i, c in ipairs(cases) do T.int(c[1]:raw(), c[2], "case " .. i) end
-    T.raises(function() return fm.one / 0 end, "division by zero")
-    T.raises(function() return fm.one % fm.zero end, "modulo by zero")
+    T.raises(function() return fm.one / 0 end, "fixmath.div: fixed-point division by zero")
+    T.raises(function() return fm.one % fm.zero end, "fixmath.mod: fixed-point modulo by zero")
 end
 
 -- The product is the nearest raw value to a*b/65536, ties away from zero (checked in exact integers).
@@ -143,7 +143,7 @@ function tests.sqrt_is_correctly_rounded()
         r = math.abs(r)
         T.int(raw(r):sqrt():raw(), nearest(math.sqrt(r * 65536)), "sqrt raw " .. r)
     end
-    T.raises(fm.sqrt, "negative", -1)
+    T.raises(fm.sqrt, "fixmath.sqrt: square root of a negative", -1)
 end
 
 -- Correctly rounded values of the functions (computed from the exact mathematical values); the integer-only

@@ -197,6 +197,7 @@ function tests.bad_arguments_raise()
         {function() grid:set(1, 1, -2) end, "finite number above 0"},
         {function() grid:set(1, 1, 0 / 0) end, "finite number above 0"},
         {function() grid:set(1, 1, math.huge) end, "finite number above 0"},
+        {function() grid:set(1, 1, 1e308) end, "(a path's total must fit a number)"},
         {function() grid:set(1, 1, true) end, "cost (number) or false expected"},
         {function() grid:set(1, 1) end, "cost (number) or false expected"},
         {function() grid.find({}, 1, 1, 1, 1) end, "pathing.grid expected"},
@@ -207,6 +208,16 @@ function tests.bad_arguments_raise()
     }
     for i, c in ipairs(cases) do T.raises(c[1], c[2]) end
     T.eq(getmetatable(grid), "pathing.grid", "the metatable is protected")
+end
+
+-- Costs close to the largest allowed still sum to a finite total: the path is found, not lost to an overflow.
+function tests.huge_costs_sum_to_a_finite_total()
+    local grid = pathing.new(3, 1)
+    for x = 1, 3 do grid:set(x, 1, 1e306) end
+    local path, cost = grid:find(1, 1, 3, 1)
+    T.eq(#path, 3)
+    T.eq(cost, 2e306)
+    T.raises(function() pathing.new(3, 1):set(2, 1, 1e307) end, "at most")
 end
 
 return T.run(tests)

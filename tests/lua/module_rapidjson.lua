@@ -39,6 +39,8 @@ function tests.decode_errors()
         {'[1, 2', "parse error"},
         {'', "parse error"},
         {'[1] x', "parse error"},              -- trailing text
+        {'{}\0garbage', "parse error"},         -- trailing bytes after a NUL
+        {'["a\0b"]', "parse error"},            -- a NUL is no JSON text anywhere
         {'{a:1}', "parse error"},
         {'"\xff"', "parse error"},             -- not UTF-8
         {'[1e400]', "rapidjson.decode"},
