@@ -1,8 +1,8 @@
 #include "app/player/PlayerApp.h"
 
-#include <iostream>
-
+#include <atomic>
 #include <charconv>
+#include <iostream>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -33,6 +33,7 @@
 #include "engine/runtime/SystemInfo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectTemplateLoader.h"
+#include "engine/web/WebCore.h"
 
 namespace playerapp {
 
@@ -142,6 +143,24 @@ struct ClientShutdown {
     ~ClientShutdown() { velko::Logger::Shutdown(); }
 };
 
+// Counts the failures of the run: every exception entry on the engine console (a script error or an engine
+// exception that the host caught and went on from).
+class FailureCount {
+public:
+    FailureCount()
+        : m_token(engine::Debug::Subscribe([this](engine::LogType type, const std::string&, const std::string&) {
+              if (type == engine::LogType::Exception) ++m_count;
+          })) {}
+    ~FailureCount() { engine::Debug::Unsubscribe(m_token); }
+    FailureCount(const FailureCount&) = delete;
+    FailureCount& operator=(const FailureCount&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count{0};
+    int m_token;
+};
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop) {
@@ -171,12 +190,15 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     }
 
     engine::Settings::SetCurrent(settings);
+    // The device facts first: the client's report lines read them when its settings are applied.
+    engine::SystemInfo::Configure(settings);
     velko::Setting::Apply(settings);
     const ClientShutdown clientShutdown;
     engine::Application::Configure(settings, package, fs::absolute(persistent));
     engine::Screen::Configure(settings);
-    engine::SystemInfo::Configure(settings);
     engine::Random::Configure(settings);
+    engine::WebCore::Configure(settings);
+    const FailureCount failures;
 
     engine::Player player;
     player.SetTimeScale(static_cast<float>(settings.GetNumber("timeScale")));
@@ -232,7 +254,12 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::Preferences::Shared().Save();
     engine::RuntimeAssets::Clear();
     engine::Debug::Log("player: stopped after " + std::to_string(frames) + " frames");
-    return kExitOk;
+    if (failures.Count() > 0) {
+        err << "player: the run failed: " << failures.Count() << " uncaught script or engine error"
+            << (failures.Count() == 1 ? "" : "s") << " (printed above)\n";
+        return engine::Application::QuitCode() != 0 ? engine::Application::QuitCode() : kExitFailure;
+    }
+    return engine::Application::QuitCode();
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::atomic<bool>* stop) {

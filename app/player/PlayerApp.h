@@ -23,10 +23,14 @@ struct Options {
     bool help = false;
 };
 
-// Exit codes.
+// Exit codes. A run that quits through Application.Quit(code) ends with that code; a run with an uncaught script
+// or engine error ends with kExitFailure (or the Quit code when that is not 0); the process ends with
+// kExitInterrupted or kExitTerminated when SIGINT or SIGTERM stopped it.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // the package, settings or first scene cannot be used
+inline constexpr int kExitFailure = 1;  // the package, settings or first scene cannot be used, or the run failed
 inline constexpr int kExitUsage = 2;    // bad command line
+inline constexpr int kExitInterrupted = 128 + 2;   // SIGINT
+inline constexpr int kExitTerminated = 128 + 15;   // SIGTERM
 
 std::string Usage();
 

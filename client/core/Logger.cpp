@@ -211,11 +211,26 @@ std::string BuildLine(ReportState& s, std::string_view message) {
     return line;
 }
 
+thread_local bool t_writingToConsole = false;
+
+// Marks the Logger's own console writes for the engine-log hook.
+class ConsoleWrite {
+public:
+    ConsoleWrite() { t_writingToConsole = true; }
+    ~ConsoleWrite() { t_writingToConsole = false; }
+    ConsoleWrite(const ConsoleWrite&) = delete;
+    ConsoleWrite& operator=(const ConsoleWrite&) = delete;
+};
+
+void QueueLine(const std::string& msg) {
+    ReportState& s = State();
+    AddError(s, BuildLine(s, msg));
+}
+
 void LogErrorMessage(const std::string& msg) {
     // Printed before the line is queued and outside the lock: the engine-log hook re-enters LogError.
     if (Setting::isWhiteList || engine::Application::IsEditor()) engine::Debug::LogError(msg);
-    ReportState& s = State();
-    AddError(s, BuildLine(s, msg));
+    QueueLine(msg);
 }
 
 std::string FrameText(void* address) {
@@ -250,6 +265,18 @@ void Logger::Log(std::string_view format, LogArgs args) {
 void Logger::LogError(std::string_view msg) { LogErrorMessage(std::string(msg)); }
 
 void Logger::LogError(std::string_view format, LogArgs args) { LogErrorMessage(FormatMessage(format, args)); }
+
+void Logger::LogException(std::string_view message, std::string_view stackTrace) {
+    {
+        const ConsoleWrite writing;
+        engine::Debug::LogException(message, stackTrace);
+    }
+    std::string line(message);
+    line.append("\n").append(stackTrace);
+    QueueLine(line);
+}
+
+bool Logger::IsWritingToConsole() { return t_writingToConsole; }
 
 void Logger::LogToMainThread(std::string_view format, LogArgs args) {
     LoggerHelper::QueueRecord(static_cast<int>(LoggerHelper::LOG_TYPE::LOG), FormatMessage(format, args));

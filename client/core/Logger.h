@@ -119,6 +119,14 @@ public:
         LogErrorToMainThread(format, LogArgs(values));
     }
 
+    // A failure of the run (a script error the host caught and went on from): written once to the engine console
+    // as an exception entry with its stack text, whatever the white list says, and queued as one report line
+    // (message, line break, stack text).
+    static void LogException(std::string_view message, std::string_view stackTrace);
+    // True while LogException writes to the engine console on this thread: the engine-log hook leaves that entry
+    // alone, it is reported already.
+    static bool IsWritingToConsole();
+
     // When condition is false: LogError("Assert failed! Message:\n" + format, args).
     static void Assert(bool condition, std::string_view format, LogArgs args = {});
     // LogError of msg, "\r\n", then "{0} {1}\r\n" (module, function) per native frame, innermost first.

@@ -69,7 +69,8 @@ void LoggerHelper::Init() {
     // Captures nothing of this component: other threads' entries may still be in delivery after it is gone.
     m_hookToken = engine::Debug::Subscribe(
         [mainThread](engine::LogType type, const std::string& condition, const std::string& stackTrace) {
-            if (std::this_thread::get_id() != mainThread || t_forwarding) return;
+            // The Logger's own failure entries are reported already.
+            if (std::this_thread::get_id() != mainThread || t_forwarding || Logger::IsWritingToConsole()) return;
             if (type != engine::LogType::Error && type != engine::LogType::Assert &&
                 type != engine::LogType::Exception) {
                 return;

@@ -7,20 +7,12 @@
 #include "client/core/DataUtils.h"
 #include "client/core/Logger.h"
 #include "engine/base/Exceptions.h"
-#include "engine/lua/LuaError.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 
 namespace velko {
 
 namespace {
-
-// Message and stack of a callback failure; a Lua callback's stack is its traceback.
-std::string Describe(const std::exception& e) {
-    if (const auto* lua = dynamic_cast<const engine::LuaError*>(&e)) return lua->Message() + "\n" + lua->Traceback();
-    const engine::ExceptionDescription d = engine::DescribeException(e);
-    return d.message + "\n" + d.stackTrace;
-}
 
 std::shared_ptr<HttpInfo> MakeInfo(const std::string& url, HTTP_TYPE type,
                                    const std::map<std::string, std::string>& formData,
@@ -98,13 +90,11 @@ void SimpleHttp::Finish(engine::Download* www, const char* exceptionPrefix) {
         try {
             callback(www);
         } catch (const std::exception& e) {
-            const std::string text = exceptionPrefix + Describe(e);
-            Logger::LogError(text);
-            Logger::Log(text);
+            // A Lua callback's stack is its traceback.
+            const engine::ExceptionDescription d = engine::DescribeException(e);
+            Logger::LogException(exceptionPrefix + d.message, d.stackTrace);
         } catch (...) {
-            const std::string text = std::string(exceptionPrefix) + "unknown exception\n";
-            Logger::LogError(text);
-            Logger::Log(text);
+            Logger::LogException(std::string(exceptionPrefix) + "unknown exception", {});
         }
     }
     if (m_www) {

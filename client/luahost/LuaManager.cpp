@@ -246,7 +246,7 @@ void LuaManager::SafeDoString(const std::string& scriptContent) {
     try {
         env->DoString(scriptContent, "chunk");
     } catch (const engine::LuaError& e) {
-        velko::Logger::LogError("LuaEnv exception : " + e.Message() + "\n " + e.Traceback());
+        velko::Logger::LogException("LuaEnv exception : " + e.Message(), e.Traceback());
     }
 }
 

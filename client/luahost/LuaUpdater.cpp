@@ -10,7 +10,7 @@ namespace velko {
 namespace {
 
 void LogLuaError(const char* prefix, const engine::LuaError& e) {
-    Logger::LogError(prefix + e.Message() + "\n" + e.Traceback());
+    Logger::LogException(prefix + e.Message(), e.Traceback());
 }
 
 }  // namespace

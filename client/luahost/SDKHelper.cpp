@@ -54,7 +54,7 @@ void SDKHelper::SDKCallLua(const std::string& msg) {
     try {
         listener(msg);
     } catch (const engine::LuaError& e) {
-        velko::Logger::LogError("SDKCallLua err : " + e.Message() + "\n" + e.Traceback());
+        velko::Logger::LogException("SDKCallLua err : " + e.Message(), e.Traceback());
     }
 }
 

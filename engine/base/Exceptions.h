@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -12,10 +13,13 @@ struct ExceptionDescription {
     std::string stackTrace;
 };
 
-// An exception that records the native call stack (glibc backtrace) at construction.
+// An exception that records the native call stack (glibc backtrace) at construction, or carries a stack text
+// it was given (a script's traceback).
 class TracedError : public std::runtime_error {
 public:
     explicit TracedError(const std::string& message);
+    TracedError(const std::string& message, std::string stackTrace)
+        : std::runtime_error(message), m_stack(std::move(stackTrace)) {}
     const std::string& StackTrace() const { return m_stack; }
 
 private:

@@ -1,22 +1,21 @@
 #pragma once
-// A Lua error seen from C++: the error message and Lua's traceback of where it was raised.
+// A Lua error seen from C++: the error message and Lua's traceback of where it was raised. Its stack trace is the Lua traceback, so every description of an exception shows where the script failed.
 
-#include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "engine/base/Exceptions.h"
 
 namespace engine {
 
-class LuaError : public std::runtime_error {
+class LuaError : public TracedError {
 public:
     explicit LuaError(const std::string& message, std::string traceback = {})
-        : std::runtime_error(message), m_traceback(std::move(traceback)) {}
+        : TracedError(message, std::move(traceback)) {}
 
     std::string Message() const { return what(); }
     // "stack traceback:\n\t..." as Lua prints it; empty when the error did not come from running Lua code.
-    const std::string& Traceback() const { return m_traceback; }
-
-private:
-    std::string m_traceback;
+    const std::string& Traceback() const { return StackTrace(); }
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ ApplicationState& State() {
 }
 
 std::atomic<bool> g_quitRequested{false};
+std::atomic<int> g_quitCode{0};
 
 // Absolute, normalised, without a trailing separator ("/a/b/" -> "/a/b").
 std::string Clean(const std::filesystem::path& path) {
@@ -51,6 +52,7 @@ void Application::Configure(Config config) {
     // Writes cut short by a crash left their temporaries; clear them before this run writes anything.
     if (const std::size_t removed = RemoveStaleTemporaries(s.persistentDataPath))
         Debug::Log("removed " + std::to_string(removed) + " stale temporary files under " + s.persistentDataPath);
+    g_quitCode = 0;
 }
 
 void Application::Configure(const Settings& settings, const std::filesystem::path& packageDataPath,
@@ -108,7 +110,15 @@ int Application::TargetFrameRate() { return State().targetFrameRate; }
 
 void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
-void Application::Quit() { g_quitRequested = true; }
+void Application::Quit(int exitCode) {
+    if (exitCode < 0 || exitCode > 255) {
+        throw std::invalid_argument("Application.Quit: the exit code must be 0 to 255, got " + std::to_string(exitCode));
+    }
+    g_quitCode = exitCode;
+    g_quitRequested = true;
+}
+
+int Application::QuitCode() { return g_quitCode; }
 
 bool Application::IsQuitRequested() { return g_quitRequested; }
 

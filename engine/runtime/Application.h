@@ -52,9 +52,12 @@ public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
 
-    // Asks the player to stop after the current frame. Callable from any thread.
-    static void Quit();
+    // Asks the player to stop after the current frame, ending the process with `exitCode` (0..255; throws
+    // std::invalid_argument otherwise). Callable from any thread.
+    static void Quit(int exitCode = 0);
     static bool IsQuitRequested();
+    // The code the last Quit asked for; 0 when none did.
+    static int QuitCode();
 };
 
 }  // namespace engine

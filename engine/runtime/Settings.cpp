@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/JsonDepth.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 
@@ -319,6 +320,13 @@ Settings Settings::Parse(std::string_view json, std::string_view sourceName, Pac
         if (auto it = data->values.find(rule.key); it != data->values.end()) CheckRule(rule, it->second, sourceName);
     }
     CheckValues(*data, sourceName);
+    // Most likely a misspelt key, whose default then applies silently: said once per key.
+    for (const auto& entry : data->values) {
+        if (!FindRule(entry.first)) {
+            Debug::LogWarning("settings file " + Quote(sourceName) + ": unknown key " + Quote(entry.first) +
+                              " is ignored");
+        }
+    }
 
     Settings settings(std::move(data), std::string(sourceName));
     if (kind == PackageKind::Regular) settings.RequireStartupKeys();

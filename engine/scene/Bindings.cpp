@@ -336,7 +336,7 @@ void BindRuntime(LuaEnv& env) {
         .StaticReadOnly("platform", &Application::Platform)
         .StaticReadOnly("isEditor", [] { return Application::IsEditor(); })
         .StaticProperty("targetFrameRate", &Application::TargetFrameRate, &Application::SetTargetFrameRate)
-        .Static("Quit", &Application::Quit);
+        .Static("Quit", [](std::optional<int> code) { Application::Quit(code.value_or(0)); });
 
     Class<SystemInfo>(env, "engine.SystemInfo")
         .StaticReadOnly("deviceModel", &SystemInfo::DeviceModel)

@@ -120,6 +120,25 @@ TEST_F(LoggerHelperTest, AWhiteListErrorQueuesTheForwardedLineThenItsOwn) {
     EXPECT_EQ(ConsoleLines(console, engine::LogType::Error), (std::vector<std::string>{"direct", "direct \n"}));
 }
 
+// A script failure the host caught: one console entry with its traceback and one report line, on every run.
+TEST_F(LoggerHelperTest, AFailureIsPrintedAndQueuedOnce) {
+    LoggerHelper::Instance();
+    for (const bool whiteList : {false, true}) {
+        SCOPED_TRACE(whiteList);
+        velko::Setting::isWhiteList = whiteList;
+        Logger::Reset();
+        engine::LogCapture console;
+        Logger::LogException("luaUpdate err : Main.lua:3: boom", "stack traceback:\n\tMain.lua:3: in function 'Update'");
+        const auto entries = console.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].type, engine::LogType::Exception);
+        EXPECT_EQ(entries[0].condition, "luaUpdate err : Main.lua:3: boom");
+        EXPECT_EQ(entries[0].stackTrace, "stack traceback:\n\tMain.lua:3: in function 'Update'");
+        EXPECT_EQ(QueuedMessages(), (std::vector<std::string>{
+                                        "luaUpdate err : Main.lua:3: boom\nstack traceback:\n\tMain.lua:3: in function 'Update'"}));
+    }
+}
+
 TEST_F(LoggerHelperTest, DisposeDropsWaitingRecordsAndADestroyedHelperStopsForwarding) {
     LoggerHelper* helper = LoggerHelper::Instance();
     Logger::LogToMainThread("never shown");

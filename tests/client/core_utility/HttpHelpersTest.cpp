@@ -169,7 +169,9 @@ TEST_F(SimpleHttpTest, AThrowingCallbackIsLoggedAndTheObjectStillGoes) {
     const auto reports = Logger::QueuedLines();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("http complete callback got exception boom\n"), std::string::npos) << reports[0];
-    EXPECT_EQ(console.Count(engine::LogType::Log, "http complete callback got exception boom\n"), 1u);
+    // Printed once, as a failure of the run.
+    EXPECT_EQ(console.Count(engine::LogType::Exception, "http complete callback got exception boom"), 1u);
+    EXPECT_EQ(console.Entries().size(), 1u);
 }
 
 TEST_F(SimpleHttpTest, NullInfoAndGetSendNothing) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Debug.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -175,6 +177,21 @@ TEST(Settings, LoadsAFileAndReadsKeysOutsideTheTable) {
     EXPECT_FALSE(s.Has("game.absent"));
     EXPECT_THROW(s.GetInt("game.mode", 0), SettingsError);
     EXPECT_THROW(s.GetString("extra", ""), SettingsError);
+}
+
+TEST(Settings, KeysOutsideTheTableGetOneWarningEach) {
+    engine::LogCapture log;
+    Settings::Parse(R"({"timeScal": 2, "timeScale": 1, "screen": {"width": 9, "hieght": 4}, "game": {"mode": "x"}})",
+                    "game/settings.json");
+    const auto warnings = log.Entries();
+    std::vector<std::string> seen;
+    for (const auto& e : warnings) {
+        EXPECT_EQ(e.type, engine::LogType::Warning) << e.condition;
+        seen.push_back(e.condition);
+    }
+    const std::string file = "settings file 'game/settings.json': unknown key ";
+    EXPECT_EQ(seen, (std::vector<std::string>{file + "'game.mode' is ignored", file + "'screen.hieght' is ignored",
+                                              file + "'timeScal' is ignored"}));
 }
 
 TEST(Settings, TableGettersRejectMisuse) {
