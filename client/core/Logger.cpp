@@ -25,6 +25,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/runtime/Time.h"
+#include "engine/web/WebCore.h"
 
 namespace velko {
 
@@ -95,9 +96,12 @@ std::string FormatMessage(std::string_view format, LogArgs args) {
 }
 
 // One blocking POST of the body as plain text; the outcome is not looked at (a failed upload only loses its lines).
-void PostReport(const std::string& uri, const std::string& body, const std::atomic<bool>& abort) {
+// The upload trusts the web core's extra CA file too.
+void PostReport(const std::string& uri, const std::string& body, const std::string& caFile,
+                const std::atomic<bool>& abort) {
     CURL* curl = curl_easy_init();
     if (curl) {
+        engine::WebCore::TrustCaFile(curl, caFile);
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain; charset=utf-8");
         headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(curl, CURLOPT_URL, uri.c_str());
@@ -134,8 +138,8 @@ void StartUpload(ReportState& s, std::string uri, std::string body) {
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     s.isInit = true;
     try {
-        s.upload = std::thread([&s, uri = std::move(uri), body = std::move(body)] {
-            PostReport(uri, body, s.abortUpload);
+        s.upload = std::thread([&s, uri = std::move(uri), body = std::move(body), caFile = engine::WebCore::CaFile()] {
+            PostReport(uri, body, caFile, s.abortUpload);
             s.canTakeError = true;
         });
     } catch (const std::system_error&) {

@@ -68,6 +68,19 @@ const std::string& NoProxyList() {
 
 }  // namespace
 
+bool AddCaFile(void* sslContext, const std::string& caFile) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    if (store && X509_STORE_load_file(store, caFile.c_str()) == 1) return true;
+    ERR_clear_error();
+    return false;
+}
+
+void IsolateExtraTrust(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+}
+
 HttpTransfer::HttpTransfer(TransferSpec spec, TransferSink& sink)
     : m_spec(std::move(spec)), m_sink(sink), m_errorBuffer(CURL_ERROR_SIZE + 1, '\0') {}
 
@@ -157,14 +170,7 @@ void HttpTransfer::Start() {
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     }
-    if (https && !m_caFile.empty()) {
-        // libcurl does not know about the extra roots when it matches connections and sessions: a connection or
-        // session trusted through them must not serve a later transfer that may trust less. Nor may a shared CA
-        // store carry the file into other transfers.
-        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
-    }
+    if (https && !m_caFile.empty()) IsolateExtraTrust(e);
     if (https && m_spec.certificateHandler) {
         // The hook must see every handshake: no reused connection, no resumed session.
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
@@ -306,13 +312,9 @@ CURLcode HttpTransfer::OnSslContext(CURL*, void* sslContext, void* self) {
     auto* t = static_cast<HttpTransfer*>(self);
     auto* ctx = static_cast<SSL_CTX*>(sslContext);
     try {
-        if (!t->m_caFile.empty()) {
-            X509_STORE* store = SSL_CTX_get_cert_store(ctx);
-            if (!store || X509_STORE_load_file(store, t->m_caFile.c_str()) != 1) {
-                ERR_clear_error();
-                t->m_caFileError = "cannot load the CA file '" + t->m_caFile + "'";
-                return CURLE_SSL_CACERT_BADFILE;
-            }
+        if (!t->m_caFile.empty() && !AddCaFile(ctx, t->m_caFile)) {
+            t->m_caFileError = "cannot load the CA file '" + t->m_caFile + "'";
+            return CURLE_SSL_CACERT_BADFILE;
         }
         if (t->m_spec.certificateHandler) SSL_CTX_set_cert_verify_callback(ctx, &HttpTransfer::OnVerify, t);
     } catch (...) {

@@ -17,6 +17,12 @@ namespace engine::detail {
 
 class Core;
 
+// Adds the certificates of a PEM file to a TLS context's trust store; false when the file cannot be loaded.
+bool AddCaFile(void* sslContext, const std::string& caFile);
+// What a transfer that trusts extra roots needs: libcurl does not know about those roots when it matches
+// connections, sessions and its CA store cache, so none of them may be shared with a transfer that trusts less.
+void IsolateExtraTrust(CURL* easy);
+
 class HttpTransfer {
 public:
     HttpTransfer(TransferSpec spec, TransferSink& sink);

@@ -131,6 +131,18 @@ long WebCore::StallSeconds() { return detail::Core::Get()->stallSeconds; }
 
 void WebCore::Configure(const Settings& settings) { SetCaFile(settings.GetString("http.caFile")); }
 
+void WebCore::TrustCaFile(void* curlEasy, const std::string& caFile) {
+    if (!curlEasy || caFile.empty()) return;
+    CURL* easy = static_cast<CURL*>(curlEasy);
+    const curl_ssl_ctx_callback addCa = [](CURL*, void* sslContext, void* file) {
+        return detail::AddCaFile(sslContext, *static_cast<const std::string*>(file)) ? CURLE_OK
+                                                                                     : CURLE_SSL_CACERT_BADFILE;
+    };
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, addCa);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<std::string*>(&caFile));
+    detail::IsolateExtraTrust(easy);
+}
+
 void WebCore::AttachTo(Player& player) {
     if (detail::g_attachedPlayer == &player) return;
     auto attachment = std::make_shared<detail::Attachment>();

@@ -36,6 +36,10 @@ public:
 
     // "http.caFile".
     static void Configure(const Settings& settings);
+    // Makes a libcurl easy handle that this core does not drive (a transfer on a thread of its own) trust
+    // `caFile` on top of the system store, as the core's transfers trust CaFile(). `caFile` must outlive the
+    // transfer; "" changes nothing.
+    static void TrustCaFile(void* curlEasy, const std::string& caFile);
 
     // Hooks Pump into the player's routine phase, once per player; the hook goes with the player.
     static void AttachTo(Player& player);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "client/core/Setting.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/SystemInfo.h"
+#include "engine/web/WebCore.h"
 #include "tests/client/core_logging/ReportServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WebFixtures.h"
 
 namespace {
 
@@ -108,12 +112,39 @@ TEST_F(LoggerReportTest, EveryFifthTickFlushesTheQueueAsOneBody) {
     EXPECT_EQ(server.Posts().size(), 1u);
 }
 
+// The upload trusts what the web core trusts: a report server with a private CA is reached once its CA file is
+// the web core's, and refused (the lines are lost, as for any failed upload) without it.
+TEST_F(LoggerReportTest, UploadsTrustTheWebCoresCaFile) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "ca.pem", webtest::TestPki::Get().caPem);
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted);
+        webtest::FixtureServer server(/*https=*/true);
+        std::mutex mutex;
+        std::vector<std::string> bodies;
+        server.Http().Post(Logger::ReportPath, [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            bodies.push_back(req.body);
+            res.set_content("ok", "text/plain");
+        });
+        server.Start();
+        engine::WebCore::SetCaFile(trusted ? (dir / "ca.pem").string() : "");
+        Logger::Set(ReportField::errorReportUri, server.Url(Logger::ReportPath));
+        Logger::LogError("over tls");
+        Tick(5);
+        Logger::WaitForUpload();
+        engine::WebCore::SetCaFile("");
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(bodies, trusted ? std::vector<std::string>{Entry("over tls")} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(LoggerReportTest, OnlyOneUploadIsInFlight) {
     reporttest::ReportServer server(/*hang=*/true);
     Logger::Set(ReportField::errorReportUri, server.Uri());
     Logger::LogError("first");
     Tick(5);
-    server.WaitForArrivals(1);
+    ASSERT_TRUE(server.WaitForArrivals(1));
     EXPECT_FALSE(Logger::CanTakeError());
 
     Logger::LogError("main");

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,9 +33,12 @@ public:
             m_changed.wait(lock, [this] { return !m_hang || m_released; });
             res.set_content("ok", "text/plain");
         });
-        // Bound and listening on return, so requests queue until the accept loop runs.
         m_port = m_server.bind_to_any_port("127.0.0.1");
+        if (m_port <= 0) throw std::runtime_error("cannot bind the report server");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // Stopping a server whose accept loop has not started yet would not stop it, and the destructor would
+        // wait for ever: the loop runs before the server is used.
+        for (int i = 0; i < 20000 && !m_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~ReportServer() {
         Release();
@@ -52,10 +57,10 @@ public:
         m_released = true;
         m_changed.notify_all();
     }
-    // Blocks until n requests have arrived.
-    void WaitForArrivals(int n) {
+    // Blocks until n requests have arrived; false when they have not after 20 s, so a broken test still ends.
+    bool WaitForArrivals(int n) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_arrived >= n; });
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_arrived >= n; });
     }
     std::vector<Post> Posts() const {
         std::lock_guard lock(m_mutex);
