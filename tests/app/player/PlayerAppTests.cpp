@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "app/player/PlayerApp.h"
+#include "client/core/Logger.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Screen.h"
+#include "engine/runtime/SystemInfo.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -86,6 +88,18 @@ TEST_F(PlayerRun, RunsTheFirstSceneForTheFramesAsked) {
     EXPECT_EQ(engine::Screen::Width(), 640);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 1000);
     EXPECT_EQ(engine::Application::PersistentDataPath(), (m_persistent / "data").string());
+}
+
+// Report lines name the device the settings give, also when other device facts were current before the run.
+TEST_F(PlayerRun, ReportLinesCarryTheConfiguredDevice) {
+    engine::SystemInfo::Configure("before", "run");
+    velko::Logger::ReadDeviceFacts();
+    testsupport::WriteFile(m_package / "settings.json", R"({"device": {"model": "M7", "uniqueIdentifier": "id-9"},
+        "startup": {"urls": ["http://127.0.0.1:1/", "http://127.0.0.1:2/", "http://127.0.0.1:3/"],
+                    "apiKey": "abcdefghijklmnopqrstuv"}})");
+    ASSERT_EQ(Run({"--frames", "1"}), playerapp::kExitOk) << Err();
+    EXPECT_NE(velko::Logger::BuildReportLine("x").find(" device:M7/id-9 "), std::string::npos)
+        << velko::Logger::BuildReportLine("x");
 }
 
 TEST_F(PlayerRun, StopsWhenAsked) {
