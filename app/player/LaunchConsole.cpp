@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "client/launch/GameLaunch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Slider.h"
@@ -73,6 +74,10 @@ void LaunchConsole::Poll() {
         Button(t, "BgRoot/ContentRoot/btnGrid/One_BTN", "BgRoot/ContentRoot/btnGrid/One_BTN/ButtonOneText") +
         Button(t, "BgRoot/ContentRoot/btnGrid/Two_BTN", "BgRoot/ContentRoot/btnGrid/Two_BTN/ButtonTwoText");
     Report(m_out, m_noticeDialog, DialogLine(t, "BgRoot/titleText", "BgRoot/ContentRoot/msgText", buttons));
+
+    const auto* launch = engine::SceneObject::FindObjectOfType<qirn::GameLaunch>();
+    const qirn::BootStop stop = launch ? launch->Stopped() : qirn::BootStop{};
+    Report(m_out, m_bootStop, stop.IsSet() ? "[boot] " + stop.Line() : std::string());
 }
 
 }  // namespace playerapp

@@ -71,10 +71,17 @@ engine::Routine GameLaunch::InitPackageName() {
     Logger::Log("packageName = {0}", m_packageName);
 }
 
+BootStop GameLaunch::Stopped() const {
+    if (m_stopped.IsSet()) return m_stopped;
+    const LuaAssetbundleUpdater* updater = Updater();
+    return updater ? updater->Stopped() : BootStop{};
+}
+
 engine::Routine GameLaunch::AttachUpdater() {
     engine::SceneObject* panel = engine::SceneObject::Find(LoadingPanelPath);
     if (!panel) {
         Logger::LogError(std::string("GameLaunch can not find ") + LoadingPanelPath);
+        m_stopped = {"attaching the launcher to its loading panel", LoadingPanelPath, "the first scene has no such object"};
         co_return;
     }
     luaUpdater = panel->AddComponent<LuaAssetbundleUpdater>();

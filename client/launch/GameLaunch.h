@@ -4,6 +4,7 @@
 // starts before the component's first frame and runs once. Main thread only.
 #include <string>
 
+#include "client/launch/BootStop.h"
 #include "engine/base/Object.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
@@ -29,12 +30,15 @@ public:
     // ---- native only ----
     const std::string& PackageName() const { return m_packageName; }
     LuaAssetbundleUpdater* Updater() const { return luaUpdater.Get(); }
+    // Where the boot gave up, its own step or the updater's; unset while it goes on.
+    BootStop Stopped() const;
 
 private:
     engine::Routine AttachUpdater();
 
     std::string m_packageName;
     engine::Ref<LuaAssetbundleUpdater> luaUpdater;
+    BootStop m_stopped;
 };
 
 }  // namespace qirn

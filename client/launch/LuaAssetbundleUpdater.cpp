@@ -258,6 +258,7 @@ engine::Routine LuaAssetbundleUpdater::InternalGetUrlList() {
     }
     if (!error.empty()) {
         Logger::LogError("InternalGetUrlList res_version err : {0}", error);
+        m_stopped = {"reading the resource version", url, error};
         body.clear();
     }
     Setting::resbanben = body;
@@ -340,6 +341,9 @@ engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, std::option
     const std::string url = mgr->DownloadUrl() + name;
     if (!IsAllowedDownloadUrl(url)) {
         Logger::LogError("StartUpdate refused " + name + " : the address may not serve bundles: " + url);
+        m_stopped = {"downloading bundles", url,
+                     IsInternalVersion() ? "refused: only https, file:// or a folder may serve bundles"
+                                         : "refused: only https may serve bundles"};
         co_return;
     }
     AssetBundles::ResourceWebRequester* request = mgr->DownloadAssetBundleAsync(name);
@@ -349,13 +353,20 @@ engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, std::option
     const std::string_view body(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const std::optional<std::string> error = request->error(); error && !error->empty()) {
         Logger::LogError("StartUpdate download " + name + " err : " + *error);
+        m_stopped = {"downloading bundles", url, *error};
     } else if (const std::optional<std::string> problem = CheckDownload(url, body)) {
         Logger::LogError("StartUpdate download " + name + " err : " + *problem);
+        m_stopped = {"downloading bundles", url, "refused: " + *problem};
     } else {
         std::string writeError;
         *staged = engine::StagedFile::Stage(
             AssetBundles::AssetBundleUtility::GetPersistentDataPath(request->assetbundleName), bytes, writeError);
-        if (!*staged) Logger::LogError("StartUpdate write " + name + " err : " + writeError);
+        if (!*staged) {
+            Logger::LogError("StartUpdate write " + name + " err : " + writeError);
+            m_stopped = {"writing bundles", url, writeError};
+        } else {
+            m_stopped = {};  // a retry got through
+        }
     }
     request->Dispose();
 }

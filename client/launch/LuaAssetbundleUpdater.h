@@ -73,6 +73,9 @@ public:
     UILogin* LoginUI() const { return m_loginUI.get(); }
     FirstRunCopy* Copy() const { return m_copy.get(); }
     StartupRequest& Startup() { return m_startup; }
+    // Where the boot gave up (a bundle download refused, the resource version unreadable, no startup server
+    // answering); unset while it goes on.
+    BootStop Stopped() const { return m_stopped.IsSet() ? m_stopped : m_startup.FirstFailure(); }
     // The hand-over has run to its end.
     bool IsGameStarted() const { return m_gameStarted; }
     // Whether a downloaded body may replace the persistent copy: the address is allowed for this package and the
@@ -97,6 +100,7 @@ private:
     std::string m_downloadUrl;
     bool m_gameStarted = false;
     StartupRequest m_startup;
+    BootStop m_stopped;
     std::unique_ptr<UILogin> m_loginUI;
     std::unique_ptr<UILoading> m_loadingUI;
     std::unique_ptr<FirstRunCopy> m_copy;

@@ -140,6 +140,7 @@ engine::Routine StartupRequest::ToApiUrl() {
             const std::string line = engine::Format("Get url list for platform {0} with err : {1}", failureText, error);
             Logger::LogError(line);
             engine::Debug::Log(line);
+            if (!m_firstFailure.IsSet()) m_firstFailure = {"the startup request", address + "/startup", error};
         } else {
             const auto& handler = request->GetDownloadHandler();
             const std::string body = handler ? handler->Text() : std::string();

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/launch/BootStop.h"
 #include "engine/runtime/Routine.h"
 
 namespace qirn {
@@ -87,6 +88,8 @@ public:
     int StartupConnectTimes() const { return startupConnectTimes; }
     bool NeedDownloadLua() const { return m_needDownloadLua; }
     const std::string& DownloadUrl() const { return m_downloadUrl; }
+    // The first failed attempt, while none has succeeded (the request goes on trying).
+    BootStop FirstFailure() const { return m_succeeded ? BootStop{} : m_firstFailure; }
     // Attempts sent by ToApiUrl so far, and whether one has succeeded.
     int AttemptCount() const { return m_attempts; }
     bool Succeeded() const { return m_succeeded; }
@@ -103,6 +106,7 @@ private:
     std::string m_downloadUrl;
     int m_attempts = 0;
     bool m_succeeded = false;
+    BootStop m_firstFailure;
     // The Android answers arrive later; their handlers hold this weakly, so a late answer after the launcher is
     // gone changes nothing.
     std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);

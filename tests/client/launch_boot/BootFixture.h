@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/bundletool/PackageBuilder.h"
+#include "app/player/LaunchConsole.h"
 #include "client/assetbundles/AssetBundleUtility.h"
 #include "client/core/Logger.h"
 #include "client/core/Setting.h"
@@ -130,6 +132,12 @@ protected:
         return lua && lua->HasGameStart();
     }
 
+    // What the player's console shows of the launcher now (the progress line, dialogs, where the boot stopped).
+    static std::string PlayerConsole() {
+        std::ostringstream out;
+        playerapp::LaunchConsole(out).Poll();
+        return out.str();
+    }
     // The console lines that contain the text, in order.
     std::vector<std::string> Lines(std::string_view text) const {
         std::vector<std::string> out;

@@ -129,11 +129,15 @@ TEST_F(BootTest, FailedDownloadWaitsForTheRetryPressThenFetchesBothAgain) {
         EXPECT_FALSE(GameStarted());
         EXPECT_TRUE(TipShowing());
         EXPECT_EQ(ErrorCount("StartUpdate download " + missing + " err"), 1);
+        EXPECT_NE(PlayerConsole().find("[boot] the boot stopped at downloading bundles: " + ServerUrl() + missing + ": "),
+                  std::string::npos)
+            << PlayerConsole();
         EXPECT_EQ(testsupport::ReadFile(Persistent(missing)), packaged);
 
         fs::copy_file(m_dir / "srv/AssetBundles" / missing, Server(missing));
         Press(kTipButton);
         ASSERT_TRUE(StepUntil(GameStarted));
+        EXPECT_EQ(PlayerConsole().find("[boot]"), std::string::npos) << PlayerConsole();
         EXPECT_EQ(ErrorCount("StartUpdate download"), 1);
         EXPECT_FALSE(TipShowing());
         for (const char* name : {kMap, kLua})
@@ -205,6 +209,10 @@ TEST_F(BootTest, BadBodiesNeverReplaceThePersistentCopy) {
         testsupport::WriteFile(Server(kMap), c.body);
         LoadScene();
         ASSERT_TRUE(StepUntil(TipShowing));
+        EXPECT_NE(PlayerConsole().find("[boot] the boot stopped at downloading bundles: " + ServerUrl() + kMap +
+                                       ": refused: the body is"),
+                  std::string::npos)
+            << PlayerConsole();
         EXPECT_EQ(testsupport::ReadFile(Persistent(kMap)), testsupport::ReadFile(Packaged(kMap)));
         EXPECT_FALSE(GameStarted());
         fs::copy_file(m_dir / "srv/AssetBundles" / kMap, Server(kMap), fs::copy_options::overwrite_existing);
@@ -252,6 +260,8 @@ TEST_F(BootTest, MissingPanelLogsThePathAndStartsNothing) {
     ASSERT_TRUE(StepUntil([] { return qirn::LuaManager::Live() != nullptr; }));
     StepFrames(20);
     EXPECT_EQ(ReportCount("GameLaunch can not find UIRoot/LuanchLayer/UILoading"), 1);
+    EXPECT_EQ(PlayerConsole(), "[boot] the boot stopped at attaching the launcher to its loading panel: "
+                               "UIRoot/LuanchLayer/UILoading: the first scene has no such object\n");
     EXPECT_EQ(Updater(), nullptr);
     EXPECT_TRUE(Lines("InitResourceVersion use").empty());
 }

@@ -83,6 +83,29 @@ TEST_F(RegularPackageTest, PlainHttpBundleAddressIsRefusedWithTheRetryDialog) {
     EXPECT_EQ(ReportCount("StartUpdate refused assetsmap_bytesassetsmap_bytes.assetbundle : the address may not "
                           "serve bundles: http://127.0.0.1:"),
               1);
+    EXPECT_NE(PlayerConsole().find("[boot] the boot stopped at downloading bundles: http://127.0.0.1:1/lua/"
+                                   "assetsmap_bytesassetsmap_bytes.assetbundle: refused: only https may serve bundles"),
+              std::string::npos)
+        << PlayerConsole();
+    EXPECT_FALSE(GameStarted());
+}
+
+TEST_F(RegularPackageTest, StartupServersThatRefuseAreNamedOnThePlayersConsole) {
+    const webtest::RefusingPort refusing;
+    const std::string base = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/a1";
+    const std::string json = R"({"startup": {"urls": [")" + base + R"(", ")" + base + R"(", ")" + base +
+                             R"("], "apiKey": "k3Y-of-22-printable-AS"}})";
+    engine::Settings settings = engine::Settings::Parse(json, "test-settings", engine::PackageKind::Regular);
+    velko::Setting::Apply(settings);
+    engine::Settings::SetCurrent(std::move(settings));
+    BuildRegular();
+    LoadScene();
+    ASSERT_TRUE(StepWithServer([] { return Updater() && Updater()->Startup().AttemptCount() >= 2; }));
+    const std::string console = PlayerConsole();
+    EXPECT_NE(console.find("\n[boot] the boot stopped at the startup request: " + base + "/startup: Cannot connect"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("[boot]"), console.rfind("[boot]")) << console;
     EXPECT_FALSE(GameStarted());
 }
 
