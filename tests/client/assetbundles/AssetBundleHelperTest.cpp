@@ -82,14 +82,20 @@ TEST_F(AssetBundleHelperTest, ModeFlagsAreReadOnceAndCreatedWithTheirDefaults) {
 }
 
 TEST_F(AssetBundleHelperTest, BuildPaths) {
+    // The output folder sits beside the working directory: a temporary one, so nothing lands in the build tree.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "work");
+    struct WorkingDirectory {
+        std::filesystem::path previous = std::filesystem::current_path();
+        ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    } restore;
+    std::filesystem::current_path(dir / "work");
     const std::filesystem::path out = std::filesystem::current_path() / "../AssetBundles";
-    const bool existed = std::filesystem::exists(out);
     EXPECT_EQ(AssetBundleConfig::AssetBundlesBuildOutputPath(), out.string());
-    EXPECT_TRUE(std::filesystem::is_directory(out));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "AssetBundles"));
     EXPECT_EQ(AssetBundleConfig::AssetBundlesCommitPath(), (out / "Commit").string());
     EXPECT_EQ(AssetBundleConfig::LocalSvrAppPath(),
               engine::Application::DataPath() + "/Editor/AssetBundle/LocalServer/AssetBundleServer.exe");
-    if (!existed) std::filesystem::remove(out);
 }
 
 TEST_F(AssetBundleHelperTest, ComparisonWritesTheDownloadRecord) {

@@ -72,6 +72,22 @@ TEST_F(NetTest, SplitFrameIsNotDeliveredBeforeItsLastByte) {
     EXPECT_EQ(payloads, std::vector<std::string>{Pattern(200, 4)});
 }
 
+// A zero-length frame that ends what the peer wrote is complete as it stands: it arrives with nothing sent after it.
+TEST_F(NetTest, ZeroLengthFrameEndingAReadArrivesWithoutMoreBytes) {
+    Make();
+    LoopbackServer server;
+    Peer peer = ConnectTo(server);
+    const std::pair<std::string, std::vector<std::string>> writes[] = {
+        {Frame("ab") + Frame(""), {"ab", ""}},
+        {Frame(""), {"ab", "", ""}},
+    };
+    for (const auto& [bytes, expected] : writes) {
+        peer.Send(bytes);
+        ASSERT_TRUE(PumpPayloads(expected.size())) << payloads.size();
+        EXPECT_EQ(payloads, expected);
+    }
+}
+
 // ---- how a live link ends from the server's side ----
 
 struct EndCase {
