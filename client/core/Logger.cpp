@@ -232,7 +232,7 @@ void QueueLine(const std::string& msg) {
 }
 
 void LogErrorMessage(const std::string& msg) {
-    // Printed before the line is queued and outside the lock: the engine-log hook re-enters LogError.
+    // Printed before the line is queued and outside the lock: the engine-log hook queues its own line for it.
     if (Setting::isWhiteList || engine::Application::IsEditor()) engine::Debug::LogError(msg);
     QueueLine(msg);
 }
@@ -279,6 +279,8 @@ void Logger::LogException(std::string_view message, std::string_view stackTrace)
     line.append("\n").append(stackTrace);
     QueueLine(line);
 }
+
+void Logger::QueueReport(std::string_view msg) { QueueLine(std::string(msg)); }
 
 bool Logger::IsWritingToConsole() { return t_writingToConsole; }
 

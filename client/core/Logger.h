@@ -123,6 +123,8 @@ public:
     // as an exception entry with its stack text, whatever the white list says, and queued as one report line
     // (message, line break, stack text).
     static void LogException(std::string_view message, std::string_view stackTrace);
+    // Queues the report line alone, for an entry that is on the engine console already (the engine-log hook).
+    static void QueueReport(std::string_view msg);
     // True while LogException writes to the engine console on this thread: the engine-log hook leaves that entry
     // alone, it is reported already.
     static bool IsWritingToConsole();

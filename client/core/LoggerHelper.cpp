@@ -24,9 +24,6 @@ RecordQueue& Records() {
     return queue;
 }
 
-// Set while the hook forwards an entry, so the console print that forwarding causes is not forwarded again.
-thread_local bool t_forwarding = false;
-
 }  // namespace
 
 void LoggerHelper::QueueRecord(int type, std::string msg) {
@@ -70,16 +67,13 @@ void LoggerHelper::Init() {
     m_hookToken = engine::Debug::Subscribe(
         [mainThread](engine::LogType type, const std::string& condition, const std::string& stackTrace) {
             // The Logger's own failure entries are reported already.
-            if (std::this_thread::get_id() != mainThread || t_forwarding || Logger::IsWritingToConsole()) return;
+            if (std::this_thread::get_id() != mainThread || Logger::IsWritingToConsole()) return;
             if (type != engine::LogType::Error && type != engine::LogType::Assert &&
                 type != engine::LogType::Exception) {
                 return;
             }
-            t_forwarding = true;
-            struct Reset {
-                ~Reset() { t_forwarding = false; }
-            } reset;
-            Logger::LogError(condition + " \n" + stackTrace);
+            // The entry is on the console already: a report line only, so nothing is printed twice.
+            Logger::QueueReport(condition + " \n" + stackTrace);
         });
     RegisterType();
     CallRepeating("CheckReport", ReportInterval, ReportInterval);

@@ -117,7 +117,8 @@ TEST_F(LoggerHelperTest, AWhiteListErrorQueuesTheForwardedLineThenItsOwn) {
     LoggerHelper::Instance();
     Logger::LogError("direct");
     EXPECT_EQ(QueuedMessages(), (std::vector<std::string>{"direct \n", "direct"}));
-    EXPECT_EQ(ConsoleLines(console, engine::LogType::Error), (std::vector<std::string>{"direct", "direct \n"}));
+    // Printed once: the forwarded line is a report line only.
+    EXPECT_EQ(ConsoleLines(console, engine::LogType::Error), (std::vector<std::string>{"direct"}));
 }
 
 // A script failure the host caught: one console entry with its traceback and one report line, on every run.
