@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <charconv>
-#include <iostream>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>

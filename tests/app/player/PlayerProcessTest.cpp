@@ -35,6 +35,10 @@ constexpr const char* kSettings = R"({"targetFrameRate": 1000, "device": {"model
 constexpr const char* kRaiseOnceThenQuit =
     "KEEP_RUNNING = true\nlocal calls = 0\nfunction Update()\n  calls = calls + 1 if calls == 1 then error('boom in Update') end\n"
     "  engine.Application.Quit(QUIT_CODE)\nend";
+// A tween's completion callback (run by the engine) raises; the next Update quits.
+constexpr const char* kTweenCallbackRaises =
+    "KEEP_RUNNING = true\nlocal started\nfunction Update()\n  if not started then started = true velko.TweenCalls.To(function(x) end, 0, 1, 0.01):OnComplete(function() DONE = true error('boom in a tween') end) end\n"
+    "  if DONE then engine.Application.Quit() end\nend";
 constexpr const char* kFrameCap = "20000";  // a run that never quits still ends
 
 // How a child process ended: its exit code, or minus the signal that killed it.
@@ -117,6 +121,7 @@ TEST_F(PlayerProcess, ExitCodeSaysHowTheRunEnded) {
         {"clean quit", "function Update() end", 0, nullptr},
         {"Quit(3)", "QUIT_CODE = 3\nfunction Update() end", 3, nullptr},
         {"raise inside Update", kRaiseOnceThenQuit, 1, "Common/Main.lua:4: boom in Update"},
+        {"raise inside a tween's callback", kTweenCallbackRaises, 1, "Common/Main.lua:4: boom in a tween"},
         {"raise while loading", "function Update() end\nerror('boom at load')", 1, "Common/Main.lua:2: boom at load"},
         {"syntax error", "function Update(", 1, "Common/Main.lua:1:"},
         {"raise, then Quit(4)", "QUIT_CODE = 4\n" + std::string(kRaiseOnceThenQuit), 4, "Common/Main.lua:5: boom in Update"},
