@@ -10,6 +10,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   libcpp-httplib-dev
   libbullet-dev
+  libtinygltf-dev libfreetype-dev fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   ca-certificates

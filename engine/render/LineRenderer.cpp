@@ -1,5 +1,9 @@
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +30,47 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
 Vector3 LineRenderer::GetPosition(int index) const {
     CheckIndex(index, m_positions.size());
     return m_positions[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::BakeMesh(Mesh& out, const Camera& camera) const {
+    out.Clear();
+    const std::size_t n = m_positions.size();
+    if (n < 2) return;
+    const Transform* cam = camera.GetTransform();
+    const Matrix4x4 toLine = useWorldSpace ? Matrix4x4::identity : GetTransform()->GetWorldToLocalMatrix();
+    const Vector3 eye = toLine.MultiplyPoint3x4(cam->GetPosition());
+    const Vector3 viewDirection = toLine.MultiplyVector(cam->GetForward()).normalized();
+
+    std::vector<float> along(n, 0.0f);
+    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vector3::Distance(m_positions[i - 1], m_positions[i]);
+    const float length = along.back();
+
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = m_positions[i];
+        const Vector3 tangent = (m_positions[std::min(i + 1, n - 1)] - m_positions[i == 0 ? 0 : i - 1]).normalized();
+        // Perspective cameras look at each point from the eye; orthographic ones all along the view direction.
+        const Vector3 toEye = camera.orthographic ? -viewDirection : (eye - p).normalized();
+        Vector3 side = Vector3::Cross(tangent, toEye).normalized();
+        if (side == Vector3::zero) side = Vector3::Cross(tangent, Vector3::up).normalized();
+        const float t = length > 0.0f ? along[i] / length : static_cast<float>(i) / static_cast<float>(n - 1);
+        const float half = (startWidth + (endWidth - startWidth) * t) * 0.5f;
+        const Color c = Color::Lerp(startColor, endColor, t);
+        vertices.insert(vertices.end(), {p + side * half, p - side * half});
+        colors.insert(colors.end(), {c, c});
+        uv.insert(uv.end(), {Vector2(t, 0.0f), Vector2(t, 1.0f)});
+        if (i + 1 < n) {
+            const int a = static_cast<int>(2 * i);
+            triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        }
+    }
+    out.SetVertices(std::move(vertices));
+    out.SetColors(std::move(colors));
+    out.SetUV(std::move(uv));
+    out.SetTriangles(std::move(triangles));
 }
 
 }  // namespace engine

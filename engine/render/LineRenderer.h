@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Camera;
+
 class LineRenderer final : public Renderer {
 public:
     int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
@@ -27,6 +29,13 @@ public:
     float endWidth = 1.0f;
     Color startColor = Color::white;
     Color endColor = Color::white;
+
+    // Fills `out` with the line as a strip facing the camera: two vertices per point (one on each edge),
+    // triangles winding towards the camera, widths and colours blended from start to end by the distance along the line, uv.x the
+    // same fraction and uv.y 0 / 1 across. Vertices are in world space when useWorldSpace (draw them with the
+    // identity matrix), otherwise in this object's local space (draw them with its transform). Fewer than two
+    // points give an empty mesh.
+    void BakeMesh(Mesh& out, const Camera& camera) const;
 
 private:
     std::vector<Vector3> m_positions;

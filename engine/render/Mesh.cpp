@@ -5,6 +5,75 @@
 
 namespace engine {
 
+Mesh::Mesh(const Mesh& source)
+    : Object(),
+      m_vertices(source.m_vertices),
+      m_normals(source.m_normals),
+      m_tangents(source.m_tangents),
+      m_uv(source.m_uv),
+      m_colors(source.m_colors),
+      m_boneWeights(source.m_boneWeights),
+      m_bindPoses(source.m_bindPoses),
+      m_subMeshes(source.m_subMeshes),
+      m_bounds(source.m_bounds) {
+    SetName(source.GetName());
+}
+
+std::shared_ptr<Mesh> Mesh::CreatePlane() {
+    constexpr int side = 11;
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    for (int iz = 0; iz < side; ++iz) {
+        for (int ix = 0; ix < side; ++ix) {
+            vertices.emplace_back(static_cast<float>(ix) - 5.0f, 0.0f, static_cast<float>(iz) - 5.0f);
+            uv.emplace_back(static_cast<float>(ix) / 10.0f, static_cast<float>(iz) / 10.0f);
+        }
+    }
+    std::vector<int> triangles;
+    for (int iz = 0; iz + 1 < side; ++iz) {
+        for (int ix = 0; ix + 1 < side; ++ix) {
+            const int a = iz * side + ix, b = a + side, c = b + 1, d = a + 1;
+            triangles.insert(triangles.end(), {a, b, c, a, c, d});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Plane");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::vector<Vector3>(static_cast<std::size_t>(side * side), Vector3::up));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::CreateCube() {
+    // Each face: its normal n and an up direction u; right = n x u, so (c0, c1, c2) winds along n.
+    const std::array<std::array<Vector3, 2>, 6> faces = {{{Vector3::right, Vector3::up},
+                                                           {Vector3::left, Vector3::up},
+                                                           {Vector3::up, Vector3::forward},
+                                                           {Vector3::down, Vector3::back},
+                                                           {Vector3::forward, Vector3::up},
+                                                           {Vector3::back, Vector3::up}}};
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (const auto& [n, u] : faces) {
+        const Vector3 r = Vector3::Cross(n, u);
+        const int first = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), {(n - r - u) * 0.5f, (n - r + u) * 0.5f, (n + r + u) * 0.5f,
+                                         (n + r - u) * 0.5f});
+        uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+        normals.insert(normals.end(), 4, n);
+        triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Cube");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 void Mesh::CheckStreamLength(std::size_t length, const char* what) const {
     if (length != 0 && length != m_vertices.size())
         throw std::invalid_argument(std::string("Mesh: ") + what + " has " + std::to_string(length) +

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Bounds.h"
@@ -22,7 +23,7 @@
 
 namespace engine {
 
-// Up to four bone influences of one vertex; weights sum to 1 (or all zero: the vertex follows the root).
+// Up to four bone influences of one vertex; weights sum to 1 (or all zero: skinning leaves the vertex as it is).
 struct BoneWeight {
     std::array<int, 4> boneIndex{};
     std::array<float, 4> weight{};
@@ -30,7 +31,18 @@ struct BoneWeight {
 
 class Mesh : public Object {
 public:
+    Mesh() = default;
+    // A copy of every stream, triangle, bind pose and the bounds, under the same name (a new object).
+    Mesh(const Mesh& source);
+    Mesh& operator=(const Mesh&) = delete;
+
     const char* TypeName() const override { return "engine.Mesh"; }
+
+    // Primitives. The plane: 10 x 10 in local x-z around the origin, 11 x 11 vertices, normals up, uv 0..1 along
+    // x and z. The cube: side 1 around the origin, 24 vertices (four per face, so faces keep their own normals),
+    // uv 0..1 on every face. Triangles wind so that Cross(b - a, c - a) points along the face normal.
+    static std::shared_ptr<Mesh> CreatePlane();
+    static std::shared_ptr<Mesh> CreateCube();
 
     // Vertex streams. Optional streams (normals, uv, colors, boneWeights) are empty or as long as vertices.
     const std::vector<Vector3>& GetVertices() const { return m_vertices; }

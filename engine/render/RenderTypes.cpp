@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -75,7 +76,18 @@ void RegisterRenderTypes() {
         .Field("castShadows", &Renderer::castShadows);
     RegisterRenderer<MeshRenderer>("engine.MeshRenderer");
     RegisterRenderer<SkinnedMeshRenderer>("engine.SkinnedMeshRenderer")
-        .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+        .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen)
+        .Property(
+            "sharedMesh", [](const SkinnedMeshRenderer& r) { return Ref<Mesh>(r.GetSharedMesh()); },
+            [](SkinnedMeshRenderer& r, Ref<Mesh> m) { r.SetSharedMesh(m.Get()); })
+        .Property("bones", &SkinnedMeshRenderer::GetBones, &SkinnedMeshRenderer::SetBones)
+        .Property(
+            "rootBone", [](const SkinnedMeshRenderer& r) { return Ref<Transform>(r.GetRootBone()); },
+            [](SkinnedMeshRenderer& r, Ref<Transform> t) { r.SetRootBone(t.Get()); });
+    ComponentRegistry::Register<MeshFilter>("engine.MeshFilter")
+        .Property(
+            "sharedMesh", [](const MeshFilter& f) { return Ref<Mesh>(f.GetSharedMesh()); },
+            [](MeshFilter& f, Ref<Mesh> m) { f.SetSharedMesh(m.Get()); });
     RegisterRenderer<LineRenderer>("engine.LineRenderer")
         .Property(
             "positions", [](const LineRenderer& l) { return l.GetPositions(); },

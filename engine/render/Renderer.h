@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -47,9 +50,36 @@ private:
 
 class MeshRenderer final : public Renderer {};
 
+// Draws its shared mesh bent by its bones: each vertex moves by the blend of up to four bones' current pose
+// relative to their bind pose (linear blend skinning on the CPU).
 class SkinnedMeshRenderer final : public Renderer {
 public:
     bool updateWhenOffscreen = false;
+
+    Mesh* GetSharedMesh() const { return m_sharedMesh.Get(); }
+    void SetSharedMesh(Mesh* mesh) { m_sharedMesh = mesh; }
+    // Bone i of the mesh's weights is bones[i], posed against bind pose i.
+    const std::vector<Ref<Transform>>& GetBones() const { return m_bones; }
+    void SetBones(std::vector<Ref<Transform>> bones) { m_bones = std::move(bones); }
+    // The transform the bounds follow; none means this renderer's own.
+    Transform* GetRootBone() const { return m_rootBone.Get(); }
+    void SetRootBone(Transform* bone) { m_rootBone = bone; }
+    // Bounds of the posed mesh in the root bone's space (the mesh's bounds until set).
+    Bounds GetLocalBounds() const;
+    void SetLocalBounds(const Bounds& bounds);
+
+    // Fills `out` with the shared mesh as the bones pose it now, in this renderer's local space: vertices and
+    // normals skinned, the other streams and the sub-meshes copied, bounds recalculated. Without a shared mesh
+    // `out` is cleared. A destroyed bone stands still at its bind pose. A weight naming a bone outside the bones
+    // or the bind poses throws std::out_of_range (and leaves `out` as it was).
+    void BakeMesh(Mesh& out) const;
+
+private:
+    Ref<Mesh> m_sharedMesh;
+    std::vector<Ref<Transform>> m_bones;
+    Ref<Transform> m_rootBone;
+    Bounds m_localBounds;
+    bool m_hasLocalBounds = false;
 };
 
 }  // namespace engine
