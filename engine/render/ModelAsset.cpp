@@ -23,8 +23,9 @@ constexpr const char* ModelShaderName = "Standard";
 
 
 // Files are refused when loading from memory: a bundled model must carry its own buffers.
-bool NoFileExists(const std::string&, void*) {
-    return false;
+// Every name "exists" so that the read is tried and refused with the reason.
+bool AnyFileExists(const std::string&, void*) {
+    return true;
 }
 std::string SameFilePath(const std::string& path, void*) {
     return path;
@@ -525,7 +526,7 @@ std::shared_ptr<ModelAsset> Load(std::span<const std::uint8_t> bytes, const std:
     try {
         tinygltf::TinyGLTF loader;
         loader.SetImageLoader(&SkipImage, nullptr);
-        if (!baseDir) loader.SetFsCallbacks({&NoFileExists, &SameFilePath, &NoFileRead, &NoFileWrite, nullptr});
+        if (!baseDir) loader.SetFsCallbacks({&AnyFileExists, &SameFilePath, &NoFileRead, &NoFileWrite, nullptr});
         tinygltf::Model model;
         std::string err, warn;
         bool ok = false;
