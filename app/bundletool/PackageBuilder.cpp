@@ -16,6 +16,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/assets/AssetPayloads.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/Texture2D.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,7 @@ std::uint8_t TypeOf(std::string_view path) {
         if (EndsWith(path, c.suffix)) return Code(c.type);
     if (EndsWith(path, ".png")) return Code(engine::AssetType::Texture);
     if (EndsWith(path, ".shader")) return Code(engine::AssetType::ShaderReference);
+    if (EndsWith(path, ".gltf") || EndsWith(path, ".glb")) return Code(engine::AssetType::Model);
     return Code(engine::AssetType::TextAsset);
 }
 
@@ -141,6 +143,15 @@ std::vector<std::string> CheckPayload(const std::string& path, std::uint8_t type
             try {
                 engine::AssetBundleManifest::Parse(bytes);
             } catch (const std::exception& e) {
+                fail(e.what());
+            }
+            break;
+        case Code(engine::AssetType::Model):
+            // Loaded as the bundle will load it: from the bytes alone, so external buffers are refused here too.
+            try {
+                engine::ModelAsset::LoadFromMemory({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                                   path);
+            } catch (const engine::GltfError& e) {
                 fail(e.what());
             }
             break;
@@ -287,6 +298,9 @@ PackageBuilder& PackageBuilder::AddTimeline(std::string packagePath, std::string
 }
 PackageBuilder& PackageBuilder::AddGeneric(std::string packagePath, std::string json) {
     return Put(std::move(packagePath), Code(engine::AssetType::GenericObject), std::move(json));
+}
+PackageBuilder& PackageBuilder::AddModel(std::string packagePath, std::string gltf) {
+    return Put(std::move(packagePath), Code(engine::AssetType::Model), std::move(gltf));
 }
 PackageBuilder& PackageBuilder::AddRaw(std::string packagePath, std::uint8_t typeCode, std::string bytes) {
     return Put(std::move(packagePath), typeCode, std::move(bytes));

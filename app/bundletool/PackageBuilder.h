@@ -107,7 +107,7 @@ class PackageBuilder {
 public:
     // The type from the file name: .bytes .lua .txt text; .prefab.json template; .png texture; .mat.json material;
     // .shader shader reference (the file holds the shader's name); .shadervariants.json; .controller.json;
-    // .timeline.json; anything else text. The compound ".json" is not part of the stored path.
+    // .timeline.json; .gltf and .glb models; anything else text. The compound ".json" is not part of the stored path.
     PackageBuilder& Add(std::string packagePath, std::string bytes);
     PackageBuilder& AddText(std::string packagePath, std::string text);
     PackageBuilder& AddTemplate(std::string packagePath, std::string json);
@@ -120,6 +120,8 @@ public:
     PackageBuilder& AddController(std::string packagePath, std::string json);
     PackageBuilder& AddTimeline(std::string packagePath, std::string json);
     PackageBuilder& AddGeneric(std::string packagePath, std::string json);
+    // A glTF 2.0 model (.gltf with embedded buffers, or .glb), checked by loading it.
+    PackageBuilder& AddModel(std::string packagePath, std::string gltf);
     PackageBuilder& AddRaw(std::string packagePath, std::uint8_t typeCode, std::string bytes);
 
     PackageBuilder& Rule(BundleRule rule);

@@ -19,6 +19,7 @@
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/scene/ObjectTemplate.h"
 
 namespace engine {
@@ -299,6 +300,9 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
             break;
         case static_cast<std::uint8_t>(AssetType::TimelineAsset):
             made = std::make_shared<TimelineAssetData>(std::string(text), ParseObjectJson(text));
+            break;
+        case static_cast<std::uint8_t>(AssetType::Model):
+            made = ModelAsset::LoadFromMemory(bytes, std::string(h.name));
             break;
         case static_cast<std::uint8_t>(AssetType::GenericObject):
             made = std::make_shared<JsonAsset>(h.type, std::string(text), ParseObjectJson(text));

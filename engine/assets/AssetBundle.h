@@ -12,7 +12,8 @@
 // entry of another type gives null. Objects by type code: 1 TextAsset, 2 ObjectTemplate, 3 Texture2D (PNG),
 // 4 Material (JSON; textures resolved through the loaded bundles), 5 Shader (the registered shader of that name,
 // else a shader object owned by the bundle), 6 ShaderVariantCollection, 7 AssetBundleManifest,
-// 8 AnimatorControllerAsset, 9 TimelineAssetData, 10 and unknown codes JsonAsset. A payload that does not decode
+// 8 AnimatorControllerAsset, 9 TimelineAssetData, 11 ModelAsset (glTF or GLB bytes: meshes, materials, clips and
+// the node tree its Instantiate builds), 10 and unknown codes JsonAsset. A payload that does not decode
 // logs an error and loads as null.
 //
 // A large bundle file is mapped rather than copied (bundle files are only ever replaced by rename, never

@@ -116,7 +116,7 @@ BundleTable ParseBundleTable(std::span<const std::uint8_t> data) {
     return table;
 }
 
-bool IsKnownAssetType(std::uint8_t code) { return code >= 1 && code <= 10; }
+bool IsKnownAssetType(std::uint8_t code) { return code >= 1 && code <= 11; }
 
 const char* AssetTypeName(std::uint8_t code) {
     switch (code) {
@@ -130,6 +130,7 @@ const char* AssetTypeName(std::uint8_t code) {
         case 8: return "animator controller";
         case 9: return "timeline asset";
         case 10: return "generic object";
+        case 11: return "model";
         default: return "unknown type";
     }
 }

@@ -32,6 +32,7 @@ enum class AssetType : std::uint8_t {
     AnimatorController = 8,
     TimelineAsset = 9,
     GenericObject = 10,
+    Model = 11,
 };
 
 namespace bundleformat {
@@ -78,7 +79,7 @@ struct BundleTableView {
 BundleTable ParseBundleTable(std::span<const std::uint8_t> data);
 BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data);
 
-// Type codes 1-10 are the known types; anything else loads as a generic object.
+// Type codes 1-11 are the known types; anything else loads as a generic object.
 bool IsKnownAssetType(std::uint8_t code);
 const char* AssetTypeName(std::uint8_t code);
 

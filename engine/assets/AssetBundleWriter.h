@@ -28,7 +28,7 @@ public:
 
     void Add(std::string name, AssetType type, std::span<const std::uint8_t> payload);
     void Add(std::string name, AssetType type, std::string_view payload);
-    // Any type code 1-255 (codes above 10 are reserved: readers load them as generic objects).
+    // Any type code 1-255 (codes above 11 are reserved: readers load them as generic objects).
     void AddRaw(std::string name, std::uint8_t typeCode, std::span<const std::uint8_t> payload);
 
     std::size_t GetEntryCount() const { return m_entries.size(); }

@@ -14,9 +14,11 @@
 #include "client/core/StringHelper.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/AssetBundleWriter.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Debug.h"
 #include "engine/render/Material.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RuntimeAssets.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/engine/mesh/GltfFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +221,14 @@ TEST_F(PackTest, BadInputIsAPackErrorNamingIt) {
         {"bad template", [](auto& b) { b.AddTemplate("P/x.prefab", "{\"root\":"); }, "'P/x.prefab' is not valid JSON"},
         {"template without root", [](auto& b) { b.AddTemplate("P/x.prefab", "{}"); }, "\"root\""},
         {"bad image", [](auto& b) { b.AddTexture("T/x.png", std::string("\x89PNG..")); }, "'T/x.png'"},
+        {"bad model", [](auto& b) { b.Add("M/leg.glb", "glTF\x02\0\0\0"); }, "'M/leg.glb'"},
+        {"model with external buffers",
+         [](auto& b) {
+             std::string json = gltftest::Leg().Json();
+             const auto uri = json.find("data:application");
+             b.AddModel("M/leg.gltf", json.replace(uri, json.find('"', uri) - uri, "leg.bin"));
+         },
+         "external file 'leg.bin'"},
         {"material without shader", [](auto& b) { b.AddMaterial("M/x.mat", "{}"); }, "'M/x.mat'"},
         {"bad variants", [](auto& b) { b.AddShaderVariants("S/x.shadervariants", {}).Add("S/y.shadervariants.json", "3"); },
          "'S/y.shadervariants'"},
@@ -252,6 +263,38 @@ TEST_F(PackTest, BadInputIsAPackErrorNamingIt) {
         }
         EXPECT_FALSE(fs::exists(dir / "out" / "AssetBundles"));
     }
+}
+
+TEST_F(PackTest, ModelsPackAndLoadWithMeshesClipsAndTheirTree) {
+    const std::vector<std::uint8_t> glb = gltftest::Leg().Glb();
+    PackageBuilder b;
+    b.Add("Models/leg.glb", std::string(glb.begin(), glb.end())).Add("Models/arm.gltf", gltftest::Leg().Json());
+    const PackResult r = b.Build(dir.Path());
+    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(dir / "AssetBundles" / r.BundleOf("Models/leg.glb"));
+    ASSERT_NE(bundle, nullptr);
+    engine::Player player;
+    engine::RegisterRenderTypes();
+    for (const char* name : {"Assets/AssetsPackage/Models/leg.glb", "Assets/AssetsPackage/Models/arm.gltf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(bundle->GetAssetTypeCode(name), static_cast<std::uint8_t>(engine::AssetType::Model));
+        auto* model = bundle->LoadAsset<engine::ModelAsset>(name);
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(model->FindMesh("Leg"), nullptr);
+        ASSERT_NE(model->FindClip("Bend"), nullptr);
+        engine::SceneObject* root = model->Instantiate();
+        ASSERT_NE(root->GetTransform()->Find("Root/Body"), nullptr);
+        EXPECT_NE(root->GetTransform()->Find("Root/Body")->GetSceneObject()->GetComponent<engine::SkinnedMeshRenderer>(),
+                  nullptr);
+    }
+}
+
+TEST_F(PackTest, AMalformedModelInABundleLoadsAsNoneWithAnError) {
+    engine::AssetBundleWriter writer;
+    writer.Add("Assets/AssetsPackage/M/cut.glb", engine::AssetType::Model, std::string("glTF\x02\0\0\0", 8));
+    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(writer.Build());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->LoadAsset("Assets/AssetsPackage/M/cut.glb"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "cut.glb"), 1u);
 }
 
 TEST_F(PackTest, AFailedPackLeavesTheEarlierOutputAlone) {
