@@ -129,7 +129,10 @@ void RegisterUITypes() {
             .Property("alignment", &Text::GetAlignment,
                       [](Text& t, TextAnchor a) { t.SetAlignment(InRange(a, TextAnchor::LowerRight, "alignment")); })
             .Property("lineSpacing", &Text::GetLineSpacing, &Text::SetLineSpacing)
-            .Property("supportRichText", &Text::GetSupportRichText, &Text::SetSupportRichText);
+            .Property("supportRichText", &Text::GetSupportRichText, &Text::SetSupportRichText)
+            .Property("horizontalOverflow", &Text::GetHorizontalOverflow, [](Text& t, HorizontalWrapMode m) {
+                t.SetHorizontalOverflow(InRange(m, HorizontalWrapMode::Overflow, "horizontalOverflow"));
+            });
 
         RegisterAs<Selectable>("engine.Selectable")
             .Inherits<UIBehaviour>()

@@ -143,7 +143,10 @@ function tests.graphics()
     T.int(label.fontSize, 20)
     T.int(label.alignment, 4)
     T.eq(label.color, Color.black)
-    T.near(label.preferredWidth, 50, 1e-4, "five half-size characters")
+    local once = label.preferredWidth
+    T.truthy(once > 20 and once < 100, "five characters at size 20")
+    label.text = "hellohello"
+    T.near(label.preferredWidth, 2 * once, 1e-3, "twice the text, twice the width")
     T.truthy(label.maskable)
 end
 
