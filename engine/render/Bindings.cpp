@@ -6,6 +6,7 @@
 
 #include "engine/lua/Class.h"
 #include "engine/render/AudioSource.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/Graphics.h"
@@ -13,6 +14,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +24,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Bindings.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine::render {
 namespace {
@@ -364,6 +369,68 @@ void BindDrawing(LuaEnv& env) {
         .StaticProperty("ambientLight", &RenderSettings::ambientLight);
 }
 
+// ---- Meshes, models, clips and skinned renderers (one block).
+
+void BindMeshes(LuaEnv& env) {
+    if (!lua::FindClass(env.State(), "engine.Bounds")) {
+        Class<Bounds>(env, "engine.Bounds", lua::ByValue)
+            .Ctor()
+            .Ctor<Vector3, Vector3>()
+            .Property("center", &Bounds::center)
+            .Property("extents", &Bounds::extents)
+            .Property("size", &Bounds::size, &Bounds::SetSize)
+            .Property("min", &Bounds::min, &Bounds::SetMin)
+            .Property("max", &Bounds::max, &Bounds::SetMax)
+            .Method("Contains", &Bounds::Contains)
+            .Method("Encapsulate", [](Bounds& b, Vector3 p) { b.Encapsulate(p); });
+    }
+    // Streams are tables of value types, copied both ways (as the engine's own getters copy).
+    Class<Mesh, Object>(env, "engine.Mesh")
+        .Factory([] { return RuntimeAssets::Make<Mesh>(); })
+        .Property("vertices", &Mesh::GetVertices, [](Mesh& m, std::vector<Vector3> v) { m.SetVertices(std::move(v)); })
+        .Property("normals", &Mesh::GetNormals, [](Mesh& m, std::vector<Vector3> v) { m.SetNormals(std::move(v)); })
+        .Property("uv", &Mesh::GetUV, [](Mesh& m, std::vector<Vector2> v) { m.SetUV(std::move(v)); })
+        .Property("colors", &Mesh::GetColors, [](Mesh& m, std::vector<Color> v) { m.SetColors(std::move(v)); })
+        // Lua lists start at 1 but triangle indices are vertex numbers from 0, as the engine keeps them.
+        .Property("triangles", &Mesh::GetAllTriangles,
+                  [](Mesh& m, std::vector<int> t) {
+                      m.SetSubMeshCount(1);
+                      m.SetTriangles(std::move(t));
+                  })
+        .ReadOnly("vertexCount", [](const Mesh& m) { return static_cast<int>(m.GetVertices().size()); })
+        .Property("subMeshCount", &Mesh::GetSubMeshCount, &Mesh::SetSubMeshCount)
+        .Property("bounds", &Mesh::GetBounds, &Mesh::SetBounds)
+        .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
+        .Method("SetTriangles", [](Mesh& m, std::vector<int> t, int subMesh) { m.SetTriangles(std::move(t), subMesh); })
+        .Method("RecalculateBounds", &Mesh::RecalculateBounds)
+        .Method("RecalculateNormals", &Mesh::RecalculateNormals)
+        .Method("Clear", &Mesh::Clear);
+    Class<MeshFilter, Component>(env, "engine.MeshFilter")
+        .Property("mesh", &MeshFilter::GetMesh, &MeshFilter::SetMesh)
+        .Property("sharedMesh", &MeshFilter::GetSharedMesh, &MeshFilter::SetSharedMesh);
+    Class<SkinnedMeshRenderer, Renderer>(env, "engine.SkinnedMeshRenderer")
+        .Property("sharedMesh", &SkinnedMeshRenderer::GetSharedMesh, &SkinnedMeshRenderer::SetSharedMesh)
+        .Property("bones", &SkinnedMeshRenderer::GetBones,
+                  [](SkinnedMeshRenderer& r, std::vector<Ref<Transform>> b) { r.SetBones(std::move(b)); })
+        .Property("rootBone", &SkinnedMeshRenderer::GetRootBone, &SkinnedMeshRenderer::SetRootBone)
+        .Property("localBounds", &SkinnedMeshRenderer::GetLocalBounds, &SkinnedMeshRenderer::SetLocalBounds)
+        .Method("BakeMesh", &SkinnedMeshRenderer::BakeMesh);
+    Class<AnimationClip, Object>(env, "engine.AnimationClip")
+        .Property("length", &AnimationClip::GetLength, &AnimationClip::SetLength)
+        .Property("frameRate", &AnimationClip::frameRate)
+        .Property("loop", &AnimationClip::loop)
+        .Method("SampleAnimation", [](const AnimationClip& c, SceneObject& root, float time) {
+            c.Sample(*root.GetTransform(), time);
+        });
+    Class<ModelAsset, Object>(env, "engine.ModelAsset")
+        .ReadOnly("meshCount", [](const ModelAsset& m) { return static_cast<int>(m.GetMeshes().size()); })
+        .ReadOnly("clipCount", [](const ModelAsset& m) { return static_cast<int>(m.GetClips().size()); })
+        .Method("FindMesh", [](const ModelAsset& m, std::string_view name) { return m.FindMesh(name); })
+        .Method("FindClip", [](const ModelAsset& m, std::string_view name) { return m.FindClip(name); })
+        .Method("Instantiate", [](const ModelAsset& m, Transform* parent) { return m.Instantiate(parent); },
+                Defaults(nullptr));
+}
+
 }  // namespace
 
 void RegisterLua(LuaEnv& env) {
@@ -380,6 +447,7 @@ void RegisterLua(LuaEnv& env) {
     BindMaterial(env);
     BindTextures(env);
     BindDrawing(env);
+    BindMeshes(env);
 }
 
 }  // namespace engine::render

@@ -213,4 +213,48 @@ function tests.textures()
     T.raises(function() return tex.width end, "object destroyed")
 end
 
+function tests.meshes_and_filters()
+    local V3 = engine.Vector3
+    local mesh = engine.Mesh()
+    mesh.vertices = {V3(0, 0, 0), V3(0, 1, 0), V3(2, 0, 0)}
+    mesh.uv = {engine.Vector2(0, 0), engine.Vector2(0, 1), engine.Vector2(1, 0)}
+    mesh.colors = {Color.red, Color.red, Color.blue}
+    mesh.triangles = {0, 1, 2}
+    T.int(mesh.vertexCount, 3)
+    T.eq(mesh.vertices[3], V3(2, 0, 0))
+    T.eq(mesh.colors[3], Color.blue)
+    T.int(#mesh.triangles, 3)
+    T.eq(mesh.bounds.max, V3(2, 1, 0), "bounds follow the triangles")
+    mesh:RecalculateNormals()
+    T.int(#mesh.normals, 3)
+    T.near(math.abs(mesh.normals[1].z), 1, 1e-5, "a flat triangle faces along z")
+    T.raises(function() mesh.triangles = {0, 1, 5} end, "outside")
+    T.raises(function() mesh.normals = {V3(0, 0, 1)} end, "normals")
+    T.int(#mesh.triangles, 3, "a refused change keeps the triangles")
+    mesh.vertices = {V3(5, 5, 5)}
+    mesh:RecalculateBounds()
+    T.eq(mesh.bounds.center, V3(5, 5, 5))
+
+    local obj = SO("Box")
+    local filter = obj:AddComponent("engine.MeshFilter")
+    T.truthy(engine.IsNull(filter.sharedMesh))
+    filter.sharedMesh = mesh
+    T.same(filter.sharedMesh, mesh)
+    local own = filter.mesh
+    T.truthy(own ~= mesh, "mesh is the filter's own copy")
+    own.vertices = {V3(1, 1, 1), V3(2, 2, 2)}
+    T.int(mesh.vertexCount, 1, "the shared mesh is untouched")
+
+    local skinned = SO("Skin"):AddComponent("engine.SkinnedMeshRenderer")
+    local bone = SO("Bone")
+    skinned.sharedMesh = mesh
+    skinned.bones = {bone.transform}
+    skinned.rootBone = bone.transform
+    T.same(skinned.bones[1], bone.transform)
+    T.same(skinned.rootBone, bone.transform)
+    local baked = engine.Mesh()
+    skinned:BakeMesh(baked)
+    T.eq(baked.vertices[1], V3(5, 5, 5), "unweighted vertices stay")
+end
+
 return T.run(tests)
