@@ -408,7 +408,7 @@ void BindMeshes(LuaEnv& env) {
     Class<MeshFilter, Component>(env, "engine.MeshFilter")
         .Property("mesh", &MeshFilter::GetMesh, &MeshFilter::SetMesh)
         .Property("sharedMesh", &MeshFilter::GetSharedMesh, &MeshFilter::SetSharedMesh);
-    Class<SkinnedMeshRenderer, Renderer>(env, "engine.SkinnedMeshRenderer")
+    Class<SkinnedMeshRenderer>(env)  // reopened: its renderer members are bound with the other renderers
         .Property("sharedMesh", &SkinnedMeshRenderer::GetSharedMesh, &SkinnedMeshRenderer::SetSharedMesh)
         .Property("bones", &SkinnedMeshRenderer::GetBones,
                   [](SkinnedMeshRenderer& r, std::vector<Ref<Transform>> b) { r.SetBones(std::move(b)); })

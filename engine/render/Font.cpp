@@ -158,7 +158,8 @@ void Font::Grow() {
     m_atlas->Apply();
     ++m_generation;
     const auto listeners = m_listeners;
-    for (const auto& [id, listener] : listeners) listener();
+    for (const auto& [id, listener] : listeners)
+        if (!listener()) m_listeners.erase(id);
 }
 
 int Font::AddAtlasChangedListener(Listener listener) {

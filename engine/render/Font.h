@@ -71,8 +71,8 @@ public:
     // Glyphs rasterised so far (for tests and tools).
     std::size_t GetGlyphCount() const { return m_glyphs.size(); }
 
-    // Runs after the atlas grew (every uv changed).
-    using Listener = std::function<void()>;
+    // Runs after the atlas grew (every uv changed); a listener that returns false is dropped.
+    using Listener = std::function<bool()>;
     int AddAtlasChangedListener(Listener listener);
     void RemoveAtlasChangedListener(int id);
     // Bumped each time the atlas grows or starts over: a layout that saw it change lays out again.

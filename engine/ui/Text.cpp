@@ -122,7 +122,12 @@ Texture* Text::GetMainTexture() const {
 void Text::OnEnable() {
     MaskableGraphic::OnEnable();
     if (Font* font = Font::GetDefault(); font && m_atlasListener == 0)
-        m_atlasListener = font->AddAtlasChangedListener([this] { SetVerticesDirty(); });
+        m_atlasListener = font->AddAtlasChangedListener([self = Ref<Text>(this)] {
+            // A label freed without being disabled (its player went first) is dropped here.
+            Text* text = self.Get();
+            if (text) text->SetVerticesDirty();
+            return text != nullptr;
+        });
 }
 
 void Text::OnDisable() {

@@ -250,6 +250,8 @@ function tests.meshes_and_filters()
     skinned.sharedMesh = mesh
     skinned.bones = {bone.transform}
     skinned.rootBone = bone.transform
+    skinned.updateWhenOffscreen = true
+    T.truthy(skinned.updateWhenOffscreen)
     T.same(skinned.bones[1], bone.transform)
     T.same(skinned.rootBone, bone.transform)
     local baked = engine.Mesh()
