@@ -20,6 +20,7 @@ namespace {
 
 // The shader glTF materials are made for; the renderer's stand-in scene shader answers it.
 constexpr const char* ModelShaderName = "Standard";
+constexpr std::size_t MaxAccessorElements = std::size_t{1} << 24;
 
 
 // Files are refused when loading from memory: a bundled model must carry its own buffers.
@@ -124,6 +125,10 @@ private:
         const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
         if (size <= 0) Fail(what + " accessor " + std::to_string(index) + " has an unknown component type");
         const std::size_t n = a.count;
+        // Values travel as floats, exact for integers up to 2^24; larger accessors are not for this engine.
+        if (n > MaxAccessorElements)
+            Fail(what + " accessor " + std::to_string(index) + " has " + std::to_string(n) + " elements (at most " +
+                 std::to_string(MaxAccessorElements) + ")");
         if (count) *count = n;
         Floats out(n * static_cast<std::size_t>(components), 0.0f);
         if (a.bufferView < 0) return out;  // no data: all zeros
@@ -135,7 +140,7 @@ private:
         if (view.byteOffset > buffer.data.size() || view.byteLength > buffer.data.size() - view.byteOffset)
             Fail(what + " buffer view " + std::to_string(a.bufferView) + " runs past its buffer (" +
                  std::to_string(buffer.data.size()) + " bytes)");
-        if (n > 0 && (n - 1 > view.byteLength / stride ||
+        if (n > 0 && (a.byteOffset > view.byteLength || n - 1 > view.byteLength / stride ||
                       a.byteOffset + (n - 1) * stride + element > view.byteLength))
             Fail(what + " accessor " + std::to_string(index) + " (" + std::to_string(n) +
                  " elements) runs past its buffer view (" + std::to_string(view.byteLength) + " bytes)");

@@ -162,6 +162,8 @@ TEST_F(GltfTest, MalformedModelsAreClearErrors) {
         {"external buffer", Bytes(external), "external"},
         {"joint outside the skin", Bytes(edited([](auto& d) { d["skins"][0]["joints"] = {1}; }).Json()), "joint 1"},
         {"animation keys and values disagree", Bytes(edited([](auto& d) { d["animations"][0]["samplers"][1]["output"] = 0; }).Json()), "output values"},
+        {"huge accessor without data", Bytes(edited([](auto& d) { d["accessors"][0].erase("bufferView"); d["accessors"][0]["count"] = std::uint64_t{1} << 40; }).Json()), "elements (at most"},
+        {"offset past its view", Bytes(edited([](auto& d) { d["accessors"][0]["byteOffset"] = std::uint64_t{1} << 62; }).Json()), "runs past"},
         {"matrix of the wrong type", Bytes(edited([](auto& d) { d["skins"][0]["inverseBindMatrices"] = 0; }).Json()), "components"},
     };
     for (const Case& c : cases) {
