@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Debug.h"
 #include "engine/base/Quaternion.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ModelAsset.h"
@@ -128,6 +129,34 @@ TEST_F(GltfTest, UnskinnedNodesGetAFilterAndRenderer) {
     ASSERT_NE(body->GetComponent<engine::MeshFilter>(), nullptr);
     EXPECT_EQ(body->GetComponent<engine::MeshFilter>()->GetSharedMesh(), model->FindMesh("Leg"));
     EXPECT_NE(body->GetComponent<engine::MeshRenderer>(), nullptr);
+}
+
+TEST_F(GltfTest, PrimitivesBecomeSubMeshesWithTheirStreams) {
+    gltftest::Builder b;
+    const int pos = b.Floats({0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0}, "VEC3");
+    const int normals = b.Floats({1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
+    const int colors = b.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}, "VEC3");
+    const int triangle = b.Floats({0, 0, 0, 0, 1, 0, 1, 0, 0}, "VEC3");
+    b.doc["meshes"] = {{{"name", "Quad"},
+                        {"primitives",
+                         {{{"attributes", {{"POSITION", pos}, {"NORMAL", normals}, {"COLOR_0", colors}}}, {"mode", 5}},
+                          {{"attributes", {{"POSITION", pos}}}, {"mode", 1}},  // lines: skipped
+                          {{"attributes", {{"POSITION", triangle}}}}}}}};
+    b.doc["nodes"] = {{{"name", "Quad"}, {"mesh", 0}}};
+    engine::LogCapture log;
+    const auto model = ModelAsset::LoadFromMemory(Bytes(b.Json()), "quad");
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "points or lines"), 1u);
+    const engine::Mesh& mesh = *model->GetMeshes().at(0);
+    ASSERT_EQ(mesh.GetSubMeshCount(), 2);
+    EXPECT_EQ(mesh.GetVertices().size(), 7u);
+    // The strip 0 1 2 3 is the triangles (0 1 2) and (2 1 3), each wound the other way for the mirrored x.
+    EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+    EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{4, 6, 5}));  // no indices: in order, a triangle list
+    EXPECT_EQ(mesh.GetNormals()[0], Vector3(-1, 0, 0));
+    EXPECT_EQ(mesh.GetNormals()[1], Vector3(0, 0, 1));
+    EXPECT_EQ(mesh.GetColors()[1], engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(mesh.GetColors()[5], engine::Color::white);  // the primitive without colours
+    EXPECT_EQ(model->GetSubMeshMaterials(0), (std::vector<int>{-1, -1}));
 }
 
 TEST_F(GltfTest, MalformedModelsAreClearErrors) {
