@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -28,10 +29,17 @@ namespace engine {
 
 namespace {
 
+// A mesh renderer draws its object's mesh filter's mesh; a skinned one its mesh as the bones pose it.
+const Mesh* DefaultMeshLookup(const Renderer& renderer) {
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) return skinned->GetPosedMesh();
+    const auto* filter = renderer.GetSceneObject()->GetComponent<MeshFilter>();
+    return filter ? filter->GetSharedMesh() : nullptr;
+}
+
 struct PipelineState {
     std::weak_ptr<char> attached;
     std::shared_ptr<RenderTexture> screen;
-    RenderPipeline::MeshLookup meshLookup;
+    RenderPipeline::MeshLookup meshLookup = DefaultMeshLookup;
     RenderPipeline::CanvasDrawer canvasDrawer;
     std::vector<RenderTexture*> stack;  // targets of running renders, innermost last
     std::string contextFailure;
@@ -347,7 +355,9 @@ RenderTexture& RenderPipeline::GetScreen() {
     return *st.screen;
 }
 
-void RenderPipeline::SetMeshLookup(MeshLookup lookup) { P().meshLookup = std::move(lookup); }
+void RenderPipeline::SetMeshLookup(MeshLookup lookup) {
+    P().meshLookup = lookup ? std::move(lookup) : MeshLookup(DefaultMeshLookup);
+}
 void RenderPipeline::SetCanvasDrawer(CanvasDrawer drawer) { P().canvasDrawer = std::move(drawer); }
 
 bool RenderPipeline::SupportsImageEffects() { return P().imageEffects; }

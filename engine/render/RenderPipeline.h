@@ -43,7 +43,8 @@ public:
     // The screen target, made at Screen size on first use and remade when the size changes.
     static RenderTexture& GetScreen();
 
-    // How a renderer finds its mesh (the mesh filter on its object). None: meshes are not drawn.
+    // How a renderer finds its mesh. The default (also what an empty lookup restores): a mesh renderer draws the
+    // shared mesh of the mesh filter on its object, a skinned mesh renderer its posed mesh.
     using MeshLookup = std::function<const Mesh*(const Renderer& renderer)>;
     static void SetMeshLookup(MeshLookup lookup);
     // Draws the canvases a camera shows (none: the overlay canvases, after every camera) into the target.

@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/base/Debug.h"
+#include "engine/scene/SceneObject.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -120,6 +123,19 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.SetSubMeshCount(mesh->GetSubMeshCount());
     for (int i = 0; i < mesh->GetSubMeshCount(); ++i) out.SetTriangles(mesh->GetTriangles(i), i, false);
     out.RecalculateBounds();
+}
+
+const Mesh* SkinnedMeshRenderer::GetPosedMesh() const {
+    if (!m_sharedMesh.Get()) return nullptr;
+    if (!m_posed) m_posed = std::make_shared<Mesh>();
+    try {
+        BakeMesh(*m_posed);
+    } catch (const std::out_of_range& e) {
+        if (!m_posedErrorLogged) Debug::LogError("SkinnedMeshRenderer '" + GetSceneObject()->GetName() + "': " + e.what());
+        m_posedErrorLogged = true;
+        return nullptr;
+    }
+    return m_posed.get();
 }
 
 }  // namespace engine

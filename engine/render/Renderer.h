@@ -73,9 +73,14 @@ public:
     // `out` is cleared. A destroyed bone stands still at its bind pose. A weight naming a bone outside the bones
     // or the bind poses throws std::out_of_range (and leaves `out` as it was).
     void BakeMesh(Mesh& out) const;
+    // The mesh as posed now, baked into a mesh the renderer keeps (what the camera pass draws); null without a
+    // shared mesh, or when the bones do not fit it (one error line per renderer).
+    const Mesh* GetPosedMesh() const;
 
 private:
     Ref<Mesh> m_sharedMesh;
+    mutable std::shared_ptr<Mesh> m_posed;
+    mutable bool m_posedErrorLogged = false;
     std::vector<Ref<Transform>> m_bones;
     Ref<Transform> m_rootBone;
     Bounds m_localBounds;
