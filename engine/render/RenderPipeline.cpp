@@ -87,42 +87,31 @@ struct DrawItem {
     std::size_t order;
 };
 
-// Builds the ribbon of a line renderer facing the camera.
+// Draws the ribbon of a line renderer facing the camera (LineRenderer::BakeMesh), seen from either side.
 void DrawLine(LineRenderer& line, Material* material, const Shader* shader, const detail::DrawParams& base,
-              Vector3 cameraPos) {
-    const auto& points = line.GetPositions();
-    if (points.size() < 2) return;
-    const Matrix4x4 toWorld = line.useWorldSpace ? Matrix4x4::identity : line.GetTransform()->GetLocalToWorldMatrix();
-    std::vector<detail::DrawVertex> vertices;
+              const Camera& camera) {
+    Mesh strip;
+    line.BakeMesh(strip, camera);
+    const auto& positions = strip.GetVertices();
+    if (positions.empty()) return;
+    std::vector<detail::DrawVertex> vertices(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        vertices[i].position = positions[i];
+        vertices[i].u = strip.GetUV()[i].x;
+        vertices[i].v = strip.GetUV()[i].y;
+        vertices[i].color = strip.GetColors()[i];
+    }
     std::vector<std::uint32_t> indices;
-    const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        const Vector3 p = toWorld.MultiplyPoint3x4(points[i]);
-        const Vector3 next = toWorld.MultiplyPoint3x4(points[std::min(i + 1, n - 1)]);
-        const Vector3 prev = toWorld.MultiplyPoint3x4(points[i == 0 ? 0 : i - 1]);
-        Vector3 dir = (i + 1 < n ? next - p : p - prev).normalized();
-        Vector3 side = Vector3::Cross(dir, (cameraPos - p).normalized()).normalized();
-        const float w = (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f;
-        const Color c = Color::LerpUnclamped(line.startColor, line.endColor, t);
-        detail::DrawVertex a, b;
-        a.position = p - side * w;
-        b.position = p + side * w;
-        a.u = b.u = t;
-        a.v = 0.0f;
-        b.v = 1.0f;
-        a.color = b.color = c;
-        vertices.push_back(a);
-        vertices.push_back(b);
-        if (i + 1 < n) {
-            const auto k = static_cast<std::uint32_t>(i * 2);
-            indices.insert(indices.end(), {k, k + 1, k + 3, k + 3, k + 2, k, k, k + 2, k + 3, k + 3, k + 1, k});
-        }
+    const auto& triangles = strip.GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const auto a = static_cast<std::uint32_t>(triangles[i]), b = static_cast<std::uint32_t>(triangles[i + 1]),
+                   c = static_cast<std::uint32_t>(triangles[i + 2]);
+        indices.insert(indices.end(), {a, b, c, c, b, a});
     }
     detail::DrawParams p = base;
     p.material = material;
     p.shader = shader;
-    p.model = Matrix4x4::identity;
+    p.model = line.useWorldSpace ? Matrix4x4::identity : line.GetTransform()->GetLocalToWorldMatrix();
     std::string error;
     const int passes = shader ? shader->GetPassCount() : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -271,7 +260,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
             shader = replacement;
         }
         if (auto* line = dynamic_cast<LineRenderer*>(item.renderer)) {
-            DrawLine(*line, item.material, shader, base, camPos);
+            DrawLine(*line, item.material, shader, base, camera);
             continue;
         }
         const Mesh* mesh = st.meshLookup ? st.meshLookup(*item.renderer) : nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/scene/RectTransform.h"
@@ -68,6 +69,25 @@ TEST_F(MeshDrawTest, SkinnedMeshIsDrawnWhereItsBonePutsIt) {
     cam->Render();
     EXPECT_TRUE(Near(target.GetPixel(32, 18), kBlack));
     EXPECT_TRUE(Near(target.GetPixel(45, 18), kRed));
+}
+
+TEST_F(MeshDrawTest, LineIsARibbonOfItsWidthInWorldOrLocalSpace) {
+    engine::RenderTexture target(64, 36, 24);
+    engine::SceneObject* o = engine::SceneObject::Create("Line");
+    auto* line = o->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{-1, 0, 5}, {1, 0, 5}});
+    line->startWidth = line->endWidth = 0.5f;  // 4.5 rows
+    line->SetSharedMaterial(ColorMaterial(kRed));
+    o->GetTransform()->SetPosition({0, 1, 0});
+    engine::Camera* cam = OrthoCamera(target);
+    cam->Render();
+    EXPECT_TRUE(Near(target.GetPixel(32, 18), kRed));
+    EXPECT_TRUE(Near(target.GetPixel(32, 22), kBlack));
+    EXPECT_TRUE(Near(target.GetPixel(50, 18), kBlack));  // past the end at x = 1 (9 columns)
+    line->useWorldSpace = false;                          // now one unit up with its object
+    cam->Render();
+    EXPECT_TRUE(Near(target.GetPixel(32, 18), kBlack));
+    EXPECT_TRUE(Near(target.GetPixel(32, 27), kRed));
 }
 
 TEST_F(MeshDrawTest, TextIsInkedWhereItsLayoutPutsIt) {
