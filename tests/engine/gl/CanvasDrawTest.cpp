@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 #include "tests/engine/gl/GlFixture.h"
 
@@ -75,6 +76,36 @@ TEST_F(CanvasDrawTest, CameraCanvasIsDrawnByItsCamera) {
     EXPECT_TRUE(Near(target.GetPixel(5, 18), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(target.GetPixel(50, 18), {0, 0, 0, 1}));
     EXPECT_TRUE(Near(engine::RenderPipeline::GetScreen().GetPixel(5, 18), {0, 0, 0, 0}));
+}
+
+TEST_F(CanvasDrawTest, TextIsInkedWhereItsLayoutPutsIt) {
+    auto* label = Place<engine::Text>(NewCanvas("Canvas", 0), 4, 4, 56, 28, {1, 1, 1, 1});
+    label->SetFontSize(20);
+    label->SetText("加H");
+    m_player.Step(0.125);
+
+    // The quads in screen pixels: the label's local space is offset by its position on the 1:1 overlay canvas.
+    std::vector<engine::Rect> quads;
+    const auto& v = label->GetMesh().GetVertices();
+    ASSERT_EQ(v.size(), 8u);
+    for (std::size_t i = 0; i < v.size(); i += 4)
+        quads.push_back(engine::Rect::MinMaxRect(4 + v[i].position.x, 4 + v[i].position.y, 4 + v[i + 2].position.x,
+                                                 4 + v[i + 2].position.y));
+    engine::RenderTexture& screen = engine::RenderPipeline::GetScreen();
+    int inkedInside = 0, inkedOutside = 0;
+    for (int y = 0; y < 36; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inked = screen.GetPixel(x, y).a > 0.5f;
+            bool inside = false;
+            for (const engine::Rect& q : quads)
+                inside |= x + 0.5f >= q.xMin() - 1 && x + 0.5f <= q.xMax() + 1 && y + 0.5f >= q.yMin() - 1 &&
+                          y + 0.5f <= q.yMax() + 1;
+            (inside ? inkedInside : inkedOutside) += inked ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inkedInside, 20);
+    EXPECT_EQ(inkedOutside, 0);
+    EXPECT_GT(quads[0].yMax(), 20.0f);  // the upper-left line sits at the top of the rectangle
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UITypes.h"
 #include "tests/engine/gl/GlFixture.h"
 
 namespace gltest {
@@ -88,48 +84,6 @@ TEST_F(MeshDrawTest, LineIsARibbonOfItsWidthInWorldOrLocalSpace) {
     cam->Render();
     EXPECT_TRUE(Near(target.GetPixel(32, 18), kBlack));
     EXPECT_TRUE(Near(target.GetPixel(32, 27), kRed));
-}
-
-TEST_F(MeshDrawTest, TextIsInkedWhereItsLayoutPutsIt) {
-    engine::RegisterUITypes();
-    engine::SceneObject* canvas = engine::SceneObject::CreateUI("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::SceneObject* o = engine::SceneObject::CreateUI("Label");
-    o->GetTransform()->SetParent(canvas->GetTransform(), false);
-    engine::RectTransform* rt = o->GetRectTransform();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition({4, 4});
-    rt->SetSizeDelta({56, 28});
-    auto* label = o->AddComponent<engine::Text>();
-    label->SetFontSize(20);
-    label->SetText("加H");
-    label->SetColor({1, 1, 1, 1});
-    m_player.Step(0.125);
-
-    // The quads in screen pixels: the label's local space is offset by its position on the 1:1 overlay canvas.
-    std::vector<engine::Rect> quads;
-    const auto& v = label->GetMesh().GetVertices();
-    ASSERT_EQ(v.size(), 8u);
-    for (std::size_t i = 0; i < v.size(); i += 4)
-        quads.push_back(engine::Rect::MinMaxRect(4 + v[i].position.x, 4 + v[i].position.y, 4 + v[i + 2].position.x,
-                                                 4 + v[i + 2].position.y));
-    engine::RenderTexture& screen = engine::RenderPipeline::GetScreen();
-    int inkedInside = 0, inkedOutside = 0;
-    for (int y = 0; y < 36; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const bool inked = screen.GetPixel(x, y).a > 0.5f;
-            bool inside = false;
-            for (const engine::Rect& q : quads)
-                inside |= x + 0.5f >= q.xMin() - 1 && x + 0.5f <= q.xMax() + 1 && y + 0.5f >= q.yMin() - 1 &&
-                          y + 0.5f <= q.yMax() + 1;
-            (inside ? inkedInside : inkedOutside) += inked ? 1 : 0;
-        }
-    }
-    EXPECT_GT(inkedInside, 20);
-    EXPECT_EQ(inkedOutside, 0);
-    EXPECT_GT(quads[0].yMax(), 20.0f);  // the upper-left line sits at the top of the rectangle
 }
 
 }  // namespace
