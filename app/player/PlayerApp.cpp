@@ -14,6 +14,7 @@
 #include "client/core/Logger.h"
 #include "client/launch/ClientSetup.h"
 #include "client/core/Setting.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -206,6 +207,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterAnimTypes();
     qirn::RegisterClientTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {

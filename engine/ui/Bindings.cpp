@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/Bindings.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
 #include "engine/physics/Bindings.h"
@@ -358,6 +359,7 @@ void RegisterEngineLua(LuaEnv& env) {
     render::RegisterLua(env);
     ui::RegisterLua(env);
     physics::RegisterLua(env);
+    anim::RegisterLua(env);
 }
 
 }  // namespace engine
