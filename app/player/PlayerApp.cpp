@@ -17,6 +17,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/render/RenderContext.h"
@@ -208,6 +209,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::RegisterUITypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterAnimTypes();
+    engine::RegisterParticleTypes();
     qirn::RegisterClientTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {

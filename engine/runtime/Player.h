@@ -16,7 +16,8 @@
 //   3. OnStart of components not started yet, then Update, both in global component creation order; a component
 //      created during this phase starts in the next frame;
 //   4. Phase::Routines hooks (the HTTP pump), then waiting routines in start order, then due timed calls;
-//   5. Phase::Animation hooks (directors, animators, normal tweens), LateUpdate, Phase::Late hooks (late tweens);
+//   5. Phase::Animation hooks (directors, animators, particle systems, normal tweens), LateUpdate, Phase::Late
+//      hooks (late tweens);
 //   6. Phase::Render hooks (cameras, then the debug GUI);
 //   7. Phase::EndOfFrame hooks, deferred destroys, a requested scene load, then the frame counter advances.
 // An exception escaping a callback or a hook is logged with Debug::LogException and the frame goes on.
@@ -65,6 +66,7 @@ enum class Phase { FixedStep, Input, Routines, Animation, Late, Render, EndOfFra
 namespace HookOrder {
 inline constexpr int Timeline = 100;   // Animation: directors evaluate
 inline constexpr int Animator = 200;   // Animation: animators advance
+inline constexpr int Particles = 250;  // Animation: particle systems simulate (after the animators move emitters)
 inline constexpr int Tween = 300;      // Animation / Late / FixedStep: tweens of that update type
 inline constexpr int Physics = 400;    // FixedStep: after fixed tweens
 inline constexpr int Cameras = 100;    // Render

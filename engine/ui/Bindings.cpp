@@ -7,6 +7,7 @@
 #include "engine/anim/Bindings.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
+#include "engine/particles/Bindings.h"
 #include "engine/physics/Bindings.h"
 #include "engine/render/Bindings.h"
 #include "engine/render/Camera.h"
@@ -360,6 +361,7 @@ void RegisterEngineLua(LuaEnv& env) {
     ui::RegisterLua(env);
     physics::RegisterLua(env);
     anim::RegisterLua(env);
+    particles::RegisterLua(env);
 }
 
 }  // namespace engine

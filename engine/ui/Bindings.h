@@ -25,7 +25,8 @@ void RegisterLua(LuaEnv& env);
 
 namespace engine {
 
-// Everything the engine offers Lua: the base types, scene and runtime, render, UI, physics. Idempotent per VM.
+// Everything the engine offers Lua: the base types, scene and runtime, render, UI, physics, animation,
+// particles. Idempotent per VM.
 void RegisterEngineLua(LuaEnv& env);
 
 }  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// The Lua face of the particle systems: engine.ParticleSystem and engine.ParticleSystemRenderer. Needs no Lua
+// header.
+
+namespace engine {
+class LuaEnv;
+}
+
+namespace engine::particles {
+
+// Registers the types above (the render bindings first when they are missing) and the particle component types.
+// Idempotent per VM.
+void RegisterLua(LuaEnv& env);
+
+}  // namespace engine::particles
