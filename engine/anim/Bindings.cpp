@@ -16,8 +16,9 @@ namespace engine::anim {
 namespace {
 
 std::vector<AnimatorClipInfo> ListedClips(const AnimatorControllerAsset& asset) {
+    const auto controller = AnimatorController::FromAsset(asset);
     std::vector<AnimatorClipInfo> out;
-    for (const auto& clip : AnimatorController::FromAsset(asset)->Clips()) out.push_back({clip.name, clip.length});
+    for (const auto& clip : controller->Clips()) out.push_back({clip.name, clip.length});
     return out;
 }
 

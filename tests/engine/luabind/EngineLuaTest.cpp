@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/JsonAsset.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
@@ -61,6 +62,13 @@ protected:
         env.Set("test.SetRealtime", std::function<void(double)>([this](double s) { m_realtime = s; }));
         env.Set("test.packagePath", (m_dir / "package").string());
         env.Set("test.persistentPath", (m_dir / "persistent").string());
+        // A controller asset as a bundle would give it, from its payload text.
+        env.Set("test.Controller", std::function<engine::AnimatorControllerAsset*(std::string)>([](std::string text) {
+            auto json = nlohmann::json::parse(text);
+            auto* asset = engine::RuntimeAssets::Make<engine::AnimatorControllerAsset>(std::move(text), std::move(json));
+            asset->SetName("hero.controller");
+            return asset;
+        }));
     }
 
     std::string Run(const std::string& script) {
@@ -84,6 +92,7 @@ TEST_F(EngineLua, RuntimeScript) { EXPECT_EQ(Run("engine_runtime"), ""); }
 TEST_F(EngineLua, RenderScript) { EXPECT_EQ(Run("engine_render"), ""); }
 TEST_F(EngineLua, UiScript) { EXPECT_EQ(Run("engine_ui"), ""); }
 TEST_F(EngineLua, PhysicsScript) { EXPECT_EQ(Run("engine_physics"), ""); }
+TEST_F(EngineLua, AnimationAndParticlesScript) { EXPECT_EQ(Run("engine_anim"), ""); }
 
 // A listener left behind by a closed VM does nothing; a new VM's listener on the same button works.
 TEST_F(EngineLua, ListenerOfAClosedVmDoesNothing) {
