@@ -13,6 +13,7 @@
 #include "app/bundletool/BundleNaming.h"
 #include "app/bundletool/Encoding.h"
 #include "client/core/StringHelper.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/assets/AssetPayloads.h"
@@ -155,7 +156,16 @@ std::vector<std::string> CheckPayload(const std::string& path, std::uint8_t type
                 fail(e.what());
             }
             break;
-        case Code(engine::AssetType::AnimatorController):
+        case Code(engine::AssetType::AnimatorController): {
+            const json doc = ParseJson(bytes, path);
+            try {
+                engine::AnimatorController::FromJson(doc, path);
+            } catch (const engine::AnimatorControllerError& e) {
+                fail(e.what());
+            }
+            CollectAssetRefs(doc, refs);
+            break;
+        }
         case Code(engine::AssetType::TimelineAsset):
         case Code(engine::AssetType::GenericObject):
             CollectAssetRefs(ParseJson(bytes, path), refs);

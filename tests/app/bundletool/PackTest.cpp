@@ -230,6 +230,8 @@ TEST_F(PackTest, BadInputIsAPackErrorNamingIt) {
          },
          "external file 'leg.bin'"},
         {"material without shader", [](auto& b) { b.AddMaterial("M/x.mat", "{}"); }, "'M/x.mat'"},
+        {"controller with a state twice", [](auto& b) { b.AddController("A/x.controller", R"({"states": ["a", "a"]})"); },
+         "state 'a': is listed twice"},
         {"bad variants", [](auto& b) { b.AddShaderVariants("S/x.shadervariants", {}).Add("S/y.shadervariants.json", "3"); },
          "'S/y.shadervariants'"},
         {"dependency cycle",
