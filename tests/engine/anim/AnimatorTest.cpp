@@ -376,3 +376,31 @@ TEST_F(AnimatorTest, AReceiverMayDestroyTheAnimatedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, ShorthandPayloadAndClonesKeepTheController) {
+    // The bundle fixtures' short form: one base layer of named states.
+    const std::string text = R"({"states": ["Idle", {"name": "Walk", "loop": true}]})";
+    auto asset = std::make_shared<engine::AnimatorControllerAsset>(text, nlohmann::json::parse(text));
+    asset->SetName("short.controller");
+    SceneObject* hero = SceneObject::Create("Hero");
+    auto* a = hero->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(asset.get());
+    a->SetSpeed(0.5f);
+    ASSERT_NE(a->GetController(), nullptr);
+    EXPECT_EQ(a->GetLayerName(0), "Base Layer");
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Idle"));
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 1.0f);
+
+    auto* copy = engine::Instantiate(*hero)->GetComponent<Animator>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRuntimeAnimatorController(), asset.get());
+    EXPECT_FLOAT_EQ(copy->GetSpeed(), 0.5f);
+    copy->Play("Walk");
+    m_player.Step(1.0);
+    EXPECT_FLOAT_EQ(copy->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the original is its own";
+}
+
+}  // namespace
