@@ -203,8 +203,11 @@ void Animator::Move(int layer, Playing& p, double seconds, std::vector<Due>& due
     if (!state.loop) b = std::max(b, 0.0);
     p.time = b;
     if (a == b || state.events.empty()) return;
-    const double lo = std::min(a, b), hi = std::max(a, b);
     const bool forward = b > a;
+    // A step over very many passes (a huge dt from a script) fires the events of its last kMaxPasses only.
+    constexpr double kMaxPasses = 16.0;
+    const double lo = forward ? std::max(a, b - kMaxPasses) : b;
+    const double hi = forward ? b : std::min(a, b + kMaxPasses);
     // Forward the passes are [a, b); backward (b, a]: an event on a pass boundary fires once per pass.
     const auto passed = [&](double x) { return forward ? (x >= lo && x < hi) : (x > lo && x <= hi); };
     for (const auto& e : state.events) {

@@ -122,7 +122,11 @@ void ParticleSystem::Simulate(float dt) {
 
     if (m_state != State::Playing) return;
     const double cycle = Usable(duration);
+    // A duration shortened below the present time: a looping system goes on at the same phase of the new cycle.
+    if (loop && cycle > 0.0 && m_time >= cycle) m_time = std::fmod(m_time, cycle);
     double left = step;
+    // Whole cycles beyond the next one only add to what maxParticles caps anyway: skip them, keeping the phase.
+    if (loop && cycle > 0.0 && left > cycle) left -= (std::floor(left / cycle) - 1.0) * cycle;
     // A cycle of 0 emits nothing rather than spinning.
     while (left > 0.0 && cycle > 0.0 && (loop || m_time < cycle)) {
         const double end = std::min(m_time + left, cycle);

@@ -181,6 +181,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPass) {
         {"run", 2, 0.125, 0, 0, 0},   // reaching the event's time is not passing it...
         {"run", 3, 0.125, 1, 0, 0},   // ...the step that starts there fires it
         {"attack", 16, 0.125, 0, 1, 1},  // the end event fires once; no pass repeats
+        {"run", 1, 1e7, 16, 0, 0},    // a frame over very many passes fires the last 16, and returns
     };
     for (const Case& c : cases) {
         SceneObject* parent = SceneObject::Create("Rig");

@@ -209,6 +209,13 @@ TEST_F(ParticleSystemTest, BadSettingsNeverBreakTheSimulation) {
     p->duration = 0.0f;
     Frames(3);
     EXPECT_EQ(p->GetParticleCount(), 0) << "a cycle of 0 emits nothing";
+    p->duration = 0.001f;
+    p->startLifetime = 1.0f;
+    p->maxParticles = 100;
+    p->bursts = {{0.0f, 1}};
+    p->Simulate(1e7f);
+    EXPECT_GE(p->GetParticleCount(), 1) << "a huge step runs one or two cycles";
+    EXPECT_LE(p->GetParticleCount(), 2);
     EXPECT_THROW(p->SetSimulationSpeed(nan), std::invalid_argument);
     EXPECT_THROW(p->SetSimulationSpeed(-1.0f), std::invalid_argument);
     EXPECT_THROW(p->Simulate(nan), std::invalid_argument);
