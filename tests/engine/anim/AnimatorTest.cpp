@@ -14,6 +14,7 @@
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -402,6 +403,29 @@ TEST_F(AnimatorTest, ShorthandPayloadAndClonesKeepTheController) {
     m_player.Step(1.0);
     EXPECT_FLOAT_EQ(copy->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the original is its own";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, ATemplateNamesItsControllerAsAnAsset) {
+    const std::string text = R"({"states": [{"name": "idle", "loop": true}, "die"]})";
+    auto asset = std::make_shared<engine::AnimatorControllerAsset>(text, nlohmann::json::parse(text));
+    engine::ObjectTemplate::SetAssetResolver([&](const std::string& path) -> engine::Ref<engine::Object> {
+        return path == "Assets/AssetsPackage/hero.controller" ? asset.get() : nullptr;
+    });
+    const auto tpl = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Hero", "components": [
+        {"type": "engine.Animator", "fields": {"speed": 2,
+          "runtimeAnimatorController": {"asset": "Assets/AssetsPackage/hero.controller"}}}]}})",
+                                                   "hero.prefab");
+    auto* a = tpl->Instantiate()->GetComponent<Animator>();
+    engine::ObjectTemplate::SetAssetResolver({});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(tpl->GetParseErrorCount(), 0);
+    EXPECT_EQ(a->GetRuntimeAnimatorController(), asset.get());
+    m_player.Step(0.25);
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
 }
 
 }  // namespace

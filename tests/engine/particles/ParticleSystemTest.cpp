@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Random.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -235,6 +237,34 @@ TEST_F(ParticleSystemTest, PlayOnAwakeOffWaitsForPlay) {
     p->Play();
     Frames(1);
     EXPECT_EQ(p->GetParticleCount(), 1);  // default rate 10/s over 0.125 s
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, ATemplateSetsEverySetting) {
+    const auto tpl = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Fx", "components": [
+        {"type": "engine.ParticleSystem", "fields": {"duration": 2, "loop": false, "startLifetime": 0.5,
+          "startSpeed": 3, "startSize": 0.25, "startColor": [1, 0, 0, 1], "playOnAwake": true, "maxParticles": 40,
+          "rateOverTime": 0, "shapeAngle": 0, "colorOverLifetime": [[1, 1, 1, 1]], "simulationSpeed": 2,
+          "bursts": [[0, 12], [1, 3]]}},
+        {"type": "engine.ParticleSystemRenderer"}]}})",
+                                                   "fx.prefab");
+    SceneObject* o = tpl->Instantiate();
+    EXPECT_EQ(tpl->GetParseErrorCount(), 0);
+    auto* p = o->GetComponent<ParticleSystem>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(o->GetComponent<engine::ParticleSystemRenderer>(), nullptr);
+    ASSERT_EQ(p->bursts.size(), 2u);
+    EXPECT_EQ(p->bursts[1].count, 3);
+    Frames(1);
+    ASSERT_EQ(p->GetParticleCount(), 12);
+    const engine::Particle& q = p->GetParticles()[0];
+    EXPECT_EQ(q.color, engine::Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(q.velocity.z, 3.0f) << "a cone of 0 goes straight forward";
+    Frames(4);  // 1 s more at double speed: the first burst is gone, the one at 1 s has fired
+    EXPECT_EQ(p->GetParticleCount(), 3);
 }
 
 }  // namespace
