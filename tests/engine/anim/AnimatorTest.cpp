@@ -377,10 +377,6 @@ TEST_F(AnimatorTest, AReceiverMayDestroyTheAnimatedObject) {
     m_player.Step(0.1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnimatorTest, ShorthandPayloadAndClonesKeepTheController) {
     // The bundle fixtures' short form: one base layer of named states.
     const std::string text = R"({"states": ["Idle", {"name": "Walk", "loop": true}]})";
@@ -405,10 +401,6 @@ TEST_F(AnimatorTest, ShorthandPayloadAndClonesKeepTheController) {
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the original is its own";
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnimatorTest, ATemplateNamesItsControllerAsAnAsset) {
     const std::string text = R"({"states": [{"name": "idle", "loop": true}, "die"]})";
     auto asset = std::make_shared<engine::AnimatorControllerAsset>(text, nlohmann::json::parse(text));
@@ -426,6 +418,23 @@ TEST_F(AnimatorTest, ATemplateNamesItsControllerAsAnAsset) {
     EXPECT_EQ(a->GetRuntimeAnimatorController(), asset.get());
     m_player.Step(0.25);
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+}
+
+TEST_F(AnimatorTest, ARequestFromATimelineHookAppliesInTheSameFrame) {
+    Animator* a = NewAnimator();
+    bool requested = false;
+    m_player.AddHook(
+        engine::Phase::Animation,
+        [&] {
+            if (!requested) a->CrossFade("run", 0.25f);
+            requested = true;
+        },
+        engine::HookOrder::Timeline);
+    bool seenLate = false;
+    m_player.AddHook(engine::Phase::Late, [&] { seenLate = a->GetNextAnimatorStateInfo(0).IsName("run"); });
+    m_player.Step(0.125);
+    EXPECT_TRUE(seenLate);
+    EXPECT_FLOAT_EQ(a->GetNextAnimatorStateInfo(0).normalizedTime, 0.125f) << "and it moved on in that frame";
 }
 
 }  // namespace

@@ -239,10 +239,6 @@ TEST_F(ParticleSystemTest, PlayOnAwakeOffWaitsForPlay) {
     EXPECT_EQ(p->GetParticleCount(), 1);  // default rate 10/s over 0.125 s
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ParticleSystemTest, ATemplateSetsEverySetting) {
     const auto tpl = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Fx", "components": [
         {"type": "engine.ParticleSystem", "fields": {"duration": 2, "loop": false, "startLifetime": 0.5,
