@@ -100,56 +100,6 @@ int MapAssetPathRaw(lua_State* L) {
     return luaL_error(L, "%s", failure.c_str());
 }
 
-void BindEngineAssets(engine::LuaEnv& env) {
-    using engine::AssetBundle;
-    using engine::Hash128;
-    Class<engine::Routine>(env, "engine.Routine")
-        .Method("IsDone", &engine::Routine::IsDone)
-        .ReadOnly("isDone", &engine::Routine::IsDone);
-
-    Class<Hash128>(env, "engine.Hash128", engine::lua::ByValue)
-        .Ctor<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>()
-        .Static("Parse", [](std::string_view hex) { return Hash128::Parse(hex); })
-        .ReadOnly("isValid", &Hash128::IsValid)
-        .Method("Word", &Hash128::Word)
-        .Method("ToString", &Hash128::ToString)
-        .ToString([](const Hash128& h) { return h.ToString(); })
-        .Equality();
-
-    Class<engine::CachedAssetBundle>(env, "engine.CachedAssetBundle", engine::lua::ByValue)
-        .Factory([](std::string name, const Hash128& hash) { return engine::CachedAssetBundle{std::move(name), hash}; })
-        .Property("name", &engine::CachedAssetBundle::name)
-        .Property("hash", &engine::CachedAssetBundle::hash);
-
-    Class<AssetBundle, engine::Object>(env, "engine.AssetBundle")
-        .Static("LoadFromFile", [](const std::string& path) { return AssetBundle::LoadFromFile(path); })
-        .Static("LoadFromMemory", [](Bytes bytes) { return AssetBundle::LoadFromMemory(std::move(bytes)); })
-        .ReadOnly("isStreamedSceneAssetBundle", &AssetBundle::IsStreamedSceneAssetBundle)
-        .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
-        .Method("Contains", &AssetBundle::Contains)
-        .Method("LoadAsset", [](AssetBundle& b, std::string_view name) { return b.LoadAsset(name); })
-        .Method("Unload", &AssetBundle::Unload);
-
-    Class<engine::TextAsset, engine::Object>(env, "engine.TextAsset")
-        .ReadOnly("text", [](const engine::TextAsset& t) { return std::string(t.GetText()); })
-        .ReadOnly("bytes", [](const engine::TextAsset& t) { return ToText(t.GetBytes()); });
-
-    Class<engine::ObjectTemplate, engine::Object>(env, "engine.ObjectTemplate")
-        .Method("Instantiate", &engine::ObjectTemplate::Instantiate, Defaults(nullptr));
-    // A template loaded from a bundle is what a script instantiates, as it would a prefab.
-    Class<engine::SceneObject>(env).Static(
-        "Instantiate",
-        [](const engine::ObjectTemplate& original, engine::Transform* parent) { return original.Instantiate(parent); },
-        Defaults(nullptr));
-
-    Class<engine::AssetBundleManifest, engine::Object>(env, "engine.AssetBundleManifest")
-        .Method("GetAllAssetBundles", &engine::AssetBundleManifest::GetAllAssetBundles)
-        .Method("GetAllAssetBundlesWithVariant", &engine::AssetBundleManifest::GetAllAssetBundlesWithVariant)
-        .Method("GetAssetBundleHash", &engine::AssetBundleManifest::GetAssetBundleHash)
-        .Method("GetDirectDependencies", &engine::AssetBundleManifest::GetDirectDependencies)
-        .Method("GetAllDependencies", &engine::AssetBundleManifest::GetAllDependencies);
-}
-
 void BindUtility(engine::LuaEnv& env) {
     using U = AssetBundleUtility;
     // Every operation takes text where nil counts as empty.
@@ -205,7 +155,7 @@ void BindManifest(engine::LuaEnv& env) {
         .Method("GetAllAssetBundlesWithVariant", &Manifest::GetAllAssetBundlesWithVariant)
         .Method("GetAllDependencies", &Manifest::GetAllDependencies)
         .Method("GetDirectDependencies", &Manifest::GetDirectDependencies)
-        .Method("Length", &Manifest::Length)
+        .ReadOnly("Length", &Manifest::Length)
         .Method("CompareTo", &Manifest::CompareTo);
 }
 
@@ -445,7 +395,6 @@ void RegisterLua(engine::LuaEnv& env) {
     if (engine::lua::FindClass(L, "AssetBundles.AssetBundleMgr")) return;
     engine::RegisterEngineLua(env);
     velko::RegisterCoreLua(env);
-    BindEngineAssets(env);
     BindUtility(env);
     BindMapping(env);
     BindManifest(env);

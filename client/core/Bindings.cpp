@@ -36,9 +36,8 @@
 #include "engine/lua/Class.h"
 #include "engine/scene/Bindings.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/web/CertificateHandler.h"
+#include "engine/web/Bindings.h"
 #include "engine/web/Download.h"
-#include "engine/web/DownloadHandler.h"
 #include "engine/web/WebRequest.h"
 
 namespace {
@@ -198,54 +197,6 @@ struct LuaHttpCallback {
 HttpInfo::Callback HttpCallbackOf(const LuaFunction<void()>& function) {
     if (function.IsEmpty()) return nullptr;
     return LuaHttpCallback{function.Ref()};
-}
-
-void BindWeb(engine::LuaEnv& env) {
-    using engine::Download;
-    Class<LuaDownload>(env, "engine.Download")
-        .Factory(
-            [](std::string url) { return std::make_shared<LuaDownload>(std::make_shared<Download>(std::move(url))); })
-        .Factory([](std::string url, std::string body) {
-            return std::make_shared<LuaDownload>(std::make_shared<Download>(std::move(url), std::move(body)));
-        })
-        .ReadOnly("url", [](const LuaDownload& d) { return d.Get().Url(); })
-        .ReadOnly("isDone", [](const LuaDownload& d) { return d.Get().IsDone(); })
-        .ReadOnly("progress", [](const LuaDownload& d) { return d.Get().Progress(); })
-        .ReadOnly("bytes", [](const LuaDownload& d) { return d.Get().Bytes(); })
-        .ReadOnly("text", [](const LuaDownload& d) { return d.Get().Text(); })
-        .ReadOnly("error", [](const LuaDownload& d) { return d.Get().Error(); })
-        .ReadOnly("responseCode", [](const LuaDownload& d) { return d.Get().ResponseCode(); })
-        .Method("Dispose", [](LuaDownload& d) { d.Get().Dispose(); });
-
-    // The handler a request judges certificates with; scripts only see whether one is attached.
-    Class<engine::CertificateHandler>(env, "engine.CertificateHandler");
-    Class<engine::DownloadHandler>(env, "engine.DownloadHandler")
-        .ReadOnly("text", &engine::DownloadHandler::Text)
-        .ReadOnly("data", [](const engine::DownloadHandler& h) { return std::string(h.Data()); });
-    Class<engine::DownloadHandlerBuffer, engine::DownloadHandler>(env, "engine.DownloadHandlerBuffer").Ctor();
-
-    // What LoadABFromMemoryAsync answers; the bundle reads as nil once unloaded.
-    Class<engine::AssetBundleCreateRequest>(env, "engine.AssetBundleCreateRequest")
-        .ReadOnly("isDone", &engine::AssetBundleCreateRequest::IsDone)
-        .ReadOnly("progress", &engine::AssetBundleCreateRequest::GetProgress)
-        .ReadOnly("assetBundle", &engine::AssetBundleCreateRequest::GetAssetBundle);
-
-    using engine::WebRequest;
-    Class<WebRequest>(env, "engine.WebRequest")
-        .Property("url", &WebRequest::Url, &WebRequest::SetUrl)
-        .Property("method", &WebRequest::Method, &WebRequest::SetMethod)
-        .Property("timeout", &WebRequest::Timeout, &WebRequest::SetTimeout)
-        .Property("downloadHandler", &WebRequest::GetDownloadHandler, &WebRequest::SetDownloadHandler)
-        .ReadOnly("certificateHandler", &WebRequest::GetCertificateHandler)
-        .ReadOnly("isDone", &WebRequest::IsDone)
-        .ReadOnly("error", &WebRequest::Error)
-        .ReadOnly("responseCode", &WebRequest::ResponseCode)
-        .ReadOnly("downloadProgress", &WebRequest::DownloadProgress)
-        .Method("SetRequestHeader", &WebRequest::SetRequestHeader)
-        .Method("GetResponseHeader", &WebRequest::GetResponseHeader)
-        .Method("Send", &WebRequest::Send)
-        .Method("Abort", &WebRequest::Abort)
-        .Method("Dispose", &WebRequest::Dispose);
 }
 
 // ---- logging ----------------------------------------------------------------------------------------------------
@@ -825,29 +776,13 @@ Callback<> LuaCallback(engine::LuaRef function) {
     return Callback<>(Callback<>::Function([function = std::move(function)] { function.Call(); }), std::move(identity));
 }
 
-LuaDownload::LuaDownload(std::shared_ptr<engine::Download> owned) : m_owned(std::move(owned)) {
-    if (!m_owned) throw std::invalid_argument("LuaDownload: no download");
-}
-
-std::shared_ptr<LuaDownload> LuaDownload::Lend(engine::Download& download) {
-    std::shared_ptr<LuaDownload> d(new LuaDownload());
-    d->m_lent = &download;
-    return d;
-}
-
-engine::Download& LuaDownload::Get() const {
-    if (m_owned) return *m_owned;
-    if (!m_lent) throw std::logic_error("the download is no longer available (it was lent to a finished callback)");
-    return *m_lent;
-}
-
 void RegisterCoreLua(engine::LuaEnv& env) {
     lua_State* L = env.State();
     if (!L) throw std::logic_error("velko::RegisterCoreLua: the Lua VM is closed");
     if (engine::lua::FindClass(L, "velko.Logger")) return;
     engine::scene::RegisterLua(env);
+    engine::web::RegisterLua(env);
 
-    BindWeb(env);
     BindLogging(env);
     BindSettings(env);
     BindMessenger(env);

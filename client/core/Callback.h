@@ -15,12 +15,16 @@
 #include <utility>
 #include <vector>
 
-// Listener signature: the payload types in order and the printed type name ("Callback<int,string>").
+// Listener signature: the payload types in order, the delegate family and the printed type name
+// ("Callback<int,string>"). An Action<int> and a Callback<int> are different delegate types.
 struct CallbackSignature {
     std::vector<std::type_index> argTypes;
     std::string name;
+    bool action = false;  // an Action type (only Lua makes these listeners)
 
-    bool operator==(const CallbackSignature& other) const { return argTypes == other.argTypes; }
+    bool operator==(const CallbackSignature& other) const {
+        return argTypes == other.argTypes && action == other.action;
+    }
 };
 
 // How a payload type is printed in signature names. Classes give their own name through a static

@@ -2,20 +2,33 @@
 
 #include "client/assetbundles/Bindings.h"
 #include "client/core/Bindings.h"
-#include "client/core/TweenBindings.h"
 #include "client/core/LoggerHelper.h"
+#include "client/core/TweenBindings.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/GameLaunch.h"
 #include "client/launch/LoadingSliderHelper.h"
 #include "client/launch/LuaAssetbundleUpdater.h"
 #include "client/launch/UINoticeTip.h"
+#include "client/luahost/Bindings.h"
 #include "client/luahost/CoroutineRunner.h"
 #include "client/luahost/LuaManager.h"
 #include "client/luahost/LuaUpdater.h"
 #include "client/luahost/SDKHelper.h"
+#include "client/net/Bindings.h"
 #include "engine/ui/Bindings.h"
 
 namespace qirn {
+
+void InstallClientLua(engine::LuaEnv& env) {
+    // The engine's types come first: client classes derive from them and add methods to them.
+    engine::RegisterEngineLua(env);
+    RegisterLuaHostBindings(env);
+    velko::RegisterCoreLua(env);
+    velko::RegisterTweenLua(env);
+    AssetBundles::RegisterLua(env);
+    Networks::RegisterLua(env);
+    client::launch::RegisterLua(env);
+}
 
 void RegisterClientTypes() {
     GameLaunch::RegisterType();
@@ -27,14 +40,7 @@ void RegisterClientTypes() {
     velko::LoggerHelper::RegisterType();
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
-    LuaManager::SetBindingsInstaller([](engine::LuaEnv& env) {
-        LuaManager::InstallDefaultBindings(env);
-        engine::RegisterEngineLua(env);
-        velko::RegisterCoreLua(env);
-        velko::RegisterTweenLua(env);
-        AssetBundles::RegisterLua(env);
-        client::launch::RegisterLua(env);
-    });
+    LuaManager::SetBindingsInstaller(&InstallClientLua);
 }
 
 }  // namespace qirn

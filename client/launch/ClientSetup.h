@@ -3,10 +3,18 @@
 // and the bundles' templates name some) and the Lua bindings the scripts reach.
 //
 //   qirn::RegisterClientTypes();      // after the engine's own types, before templates load
+
+namespace engine {
+class LuaEnv;
+}
+
 namespace qirn {
 
-// Registers the component types and makes every new Lua VM get the engine's, the core's (tweens included), the
-// bundle manager's, the Lua host's and the launcher's bindings. Idempotent.
+// Registers the component types and makes every new Lua VM get InstallClientLua's bindings. Idempotent.
 void RegisterClientTypes();
+
+// The player's Lua installer: the engine's bindings, then the Lua host's, the core's (tweens included), the
+// bundle manager's, the TCP client's and the launcher's. Idempotent per VM.
+void InstallClientLua(engine::LuaEnv& env);
 
 }  // namespace qirn

@@ -24,6 +24,7 @@
 #include "engine/lua/LuaEnv.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Bindings.h"
 
 namespace velko {
 // A type object as a parameter: a velko.LuaType, a primitive's name ("int"), a bound class's name
@@ -332,17 +333,6 @@ velko::CoroutineRunner::Yieldable YieldableAt(lua_State* L, int index) {
     return std::monostate{};
 }
 
-void RegisterEngineWaits(engine::LuaEnv& env) {
-    lua_State* L = env.State();
-    if (!lua::FindClass(L, "engine.Routine")) lua::Class<engine::Routine>(env, "engine.Routine");
-    if (!lua::FindClass(L, "engine.WaitSeconds")) {
-        lua::Class<engine::WaitSeconds>(env, "engine.WaitSeconds", lua::ByValue)
-            .Factory([](float seconds) { return engine::WaitSeconds{seconds}; })
-            .ReadOnly("seconds", &engine::WaitSeconds::seconds);
-    }
-    if (!lua::FindClass(L, "engine.LuaEnv")) lua::Class<engine::LuaEnv>(env, "engine.LuaEnv");
-}
-
 void RegisterHelperTypes(engine::LuaEnv& env) {
     lua::Class<LuaType>(env, "velko.LuaType")
         .ReadOnly("Name", [](const LuaType& t) { return t.Name(); })
@@ -428,11 +418,9 @@ void RegisterLuaHelper(engine::LuaEnv& env) {
         .Static("CreateCallbackDelegate",
                 [](lua::Args a) { return InnerCreateDelegate(&LuaHelper::MakeGenericCallbackType, a); })
         .Static("AddMissingComponent", addMissing);
-    // Scripts call it as a method of scene objects, once scene objects are bound.
-    if (lua::FindClass(env.State(), "engine.SceneObject")) {
-        lua::Class<engine::SceneObject>(env).Method(
-            "AddMissingComponent", [addMissing](engine::SceneObject& go, const TypeArg& t) { return addMissing(&go, t); });
-    }
+    // Scripts call it as a method of scene objects.
+    lua::Class<engine::SceneObject>(env).Method(
+        "AddMissingComponent", [addMissing](engine::SceneObject& go, const TypeArg& t) { return addMissing(&go, t); });
 }
 
 void RegisterLuaMessenger(engine::LuaEnv& env) {
@@ -461,7 +449,7 @@ void RegisterLuaMessenger(engine::LuaEnv& env) {
 }
 
 void RegisterCoroutineRunner(engine::LuaEnv& env) {
-    lua::Class<velko::CoroutineRunner>(env, "velko.CoroutineRunner")
+    lua::Class<velko::CoroutineRunner, engine::Behaviour>(env, "velko.CoroutineRunner")
         .Method("YieldAndCallback", [](velko::CoroutineRunner& runner, lua::Args a) {
             lua_State* L = a.State();
             velko::CoroutineRunner::Yieldable toYield =
@@ -472,7 +460,7 @@ void RegisterCoroutineRunner(engine::LuaEnv& env) {
 }
 
 void RegisterLuaManager(engine::LuaEnv& env) {
-    lua::Class<LuaManager>(env, "qirn.LuaManager")
+    lua::Class<LuaManager, engine::Behaviour>(env, "qirn.LuaManager")
         .StaticReadOnly("Instance", [] { return LuaManager::Instance(); })
         .Method("GetLuaEnv", [](const LuaManager& m) { return m.GetLuaEnvShared(); })
         .Method("InitLuaAB", &LuaManager::InitLuaAB)
@@ -497,7 +485,7 @@ void RegisterLuaManager(engine::LuaEnv& env) {
 }
 
 void RegisterSDKHelper(engine::LuaEnv& env) {
-    lua::Class<SDKHelper>(env, "qirn.SDKHelper")
+    lua::Class<SDKHelper, engine::Behaviour>(env, "qirn.SDKHelper")
         .StaticReadOnly("Instance", [] { return SDKHelper::Instance(); })
         .Method("SDKCallLua", &SDKHelper::SDKCallLua)
         .Method("SDKCallCS", &SDKHelper::SDKCallCS)
@@ -513,13 +501,15 @@ void RegisterSDKHelper(engine::LuaEnv& env) {
 
 void RegisterLuaHostBindings(engine::LuaEnv& env) {
     if (!env.State()) throw std::logic_error("RegisterLuaHostBindings: the Lua VM is closed");
+    if (lua::FindClass(env.State(), "qirn.LuaManager")) return;
+    // The components below are bound with their engine bases, and AddMissingComponent extends engine.SceneObject.
+    engine::RegisterEngineLua(env);
     LuaManager::RegisterType();
     SDKHelper::RegisterType();
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
     lua::Delegate<void()>::Register(env, "Action");
     lua::Delegate<void(std::string)>::Register(env, "Action<string>");
-    RegisterEngineWaits(env);
     RegisterHelperTypes(env);
     RegisterLuaHelper(env);
     RegisterLuaMessenger(env);

@@ -38,13 +38,12 @@ void LuaDelegate::Invoke(const std::vector<LuaValue>& args) const {
     m_invoker(stored);
 }
 
-std::shared_ptr<const CallbackSignature> LuaDelegate::SignatureOf(const LuaType& callbackType) {
-    if (callbackType.GetKind() != LuaType::Kind::Callback) {
-        throw std::invalid_argument(callbackType.Name() + " is not a Callback type: only Callbacks listen to events");
-    }
+std::shared_ptr<const CallbackSignature> LuaDelegate::SignatureOf(const LuaType& delegateType) {
+    if (!delegateType.IsDelegate()) throw std::invalid_argument(delegateType.Name() + " is not a delegate type");
     auto signature = std::make_shared<CallbackSignature>();
-    for (const LuaTypePtr& p : callbackType.GenericArguments()) signature->argTypes.push_back(p->NativeType());
-    signature->name = callbackType.Name();
+    signature->action = delegateType.GetKind() == LuaType::Kind::Action;
+    for (const LuaTypePtr& p : delegateType.GenericArguments()) signature->argTypes.push_back(p->NativeType());
+    signature->name = delegateType.Name();
     return signature;
 }
 

@@ -39,11 +39,11 @@ public:
     // OverflowError on a mismatch; errors of the call itself pass through.
     void Invoke(const std::vector<LuaValue>& args) const;
 
-    // The messenger listener for this delegate. Throws std::invalid_argument for an Action type.
+    // The messenger listener for this delegate (any delegate type; an Action listens under its own signature).
     AnyCallback ToCallback() const;
 
-    // The messenger signature of a Callback type: the parameters' native types, named like C++ Callbacks.
-    static std::shared_ptr<const CallbackSignature> SignatureOf(const LuaType& callbackType);
+    // The messenger signature of a delegate type: the parameters' native types, named like C++ Callbacks.
+    static std::shared_ptr<const CallbackSignature> SignatureOf(const LuaType& delegateType);
 
 private:
     LuaTypePtr m_type;

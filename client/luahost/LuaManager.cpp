@@ -66,9 +66,19 @@ void LuaManager::RegisterType() {
 
 void LuaManager::SetBindingsInstaller(BindingsInstaller installer) { Installer() = std::move(installer); }
 
-void LuaManager::InstallDefaultBindings(engine::LuaEnv& env) {
-    engine::lua::RegisterBaseBindings(env);
-    RegisterLuaHostBindings(env);
+void LuaManager::InstallDefaultBindings(engine::LuaEnv& env) { RegisterLuaHostBindings(env); }
+
+void LuaManager::PrepareLuaEnv(engine::LuaEnv& env) {
+    env.AddPreload("pb", &luaopen_pb);
+    env.AddPreload("fixmath", &luaopen_fixmath);
+    env.AddPreload("pathing", &luaopen_pathing);
+    env.AddPreload("cutil", &luaopen_cutil);
+    env.AddPreload("rapidjson", &luaopen_rapidjson);
+    if (const BindingsInstaller& install = Installer()) {
+        install(env);
+    } else {
+        InstallDefaultBindings(env);
+    }
 }
 
 std::string LuaManager::luaPublicKey() { return engine::Settings::Current().GetString("luaPublicKey"); }
@@ -95,16 +105,7 @@ void LuaManager::InitLuaEnv() {
         if (text->empty()) return engine::LuaChunk{std::string(), std::move(name)};
         return engine::LuaChunk{std::string(), std::move(name), *text};
     });
-    env->AddPreload("pb", &luaopen_pb);
-    env->AddPreload("fixmath", &luaopen_fixmath);
-    env->AddPreload("pathing", &luaopen_pathing);
-    env->AddPreload("cutil", &luaopen_cutil);
-    env->AddPreload("rapidjson", &luaopen_rapidjson);
-    if (const BindingsInstaller& install = Installer()) {
-        install(*env);
-    } else {
-        InstallDefaultBindings(*env);
-    }
+    PrepareLuaEnv(*env);
     luaEnv = std::move(env);
 }
 

@@ -101,10 +101,13 @@ public:
     const std::optional<std::vector<std::uint8_t>>& CSVariablesData() const { return csvariablesData; }
 
     // What every new VM gets after its loader and native modules: the Lua bindings. The default installs the
-    // engine's base bindings and this folder's; the application replaces it with the whole client's.
+    // engine's bindings and this folder's; the application replaces it with the whole client's.
     using BindingsInstaller = std::function<void(engine::LuaEnv&)>;
     static void SetBindingsInstaller(BindingsInstaller installer);
     static void InstallDefaultBindings(engine::LuaEnv& env);
+    // What every new VM of the manager gets besides its script loader: the native modules ("pb", "fixmath",
+    // "pathing", "cutil", "rapidjson") and the installed bindings.
+    static void PrepareLuaEnv(engine::LuaEnv& env);
 
     static void RegisterType();
 

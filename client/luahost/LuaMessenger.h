@@ -1,6 +1,6 @@
 #pragma once
 // Lets scripts take part in the event messenger with Lua functions as listeners. Scripts first register each
-// event's listener type in MessageNameTypeMap (event name -> Callback type); CreateDelegate then turns a Lua
+// event's listener type in MessageNameTypeMap (event name -> delegate type: a Callback or an Action); CreateDelegate then turns a Lua
 // function into a delegate of that type. Broadcast converts its arguments to the listeners' parameter types
 // (a Lua 3.0 reaches a Callback<int> listener as 3). Errors of the listeners reach the caller. Main thread only.
 
@@ -27,7 +27,7 @@ public:
     // and answers null. A registered type that is not a delegate type throws std::invalid_argument.
     static LuaTypePtr DelegateTypeFor(const std::string& eventType);
 
-    // Throws std::invalid_argument for a null handler or one that is not a Callback; the messenger's
+    // Throws std::invalid_argument for a null handler; the messenger's
     // ListenerException for a handler of another signature than the event's.
     static void AddListener(const std::string& eventType, const std::shared_ptr<const LuaDelegate>& handler);
     static void RemoveListener(const std::string& eventType, const std::shared_ptr<const LuaDelegate>& handler);

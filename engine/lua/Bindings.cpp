@@ -244,6 +244,9 @@ void RegisterBaseBindings(LuaEnv& env) {
             "name", [](const Object& o) { return o.GetName(); }, [](Object& o, std::string n) { o.SetName(n); })
         .Method("GetInstanceID", &Object::GetInstanceID);
 
+    // The VM itself, as LuaManager hands it out: opaque to scripts.
+    Class<LuaEnv>(env, "engine.LuaEnv");
+
     Class<Debug>(env, "engine.Debug")
         .Static("Log", [](Args a) { Debug::Log(Text(a)); })
         .Static("LogWarning", [](Args a) { Debug::LogWarning(Text(a)); })

@@ -9,12 +9,10 @@
 #include "engine/base/Vector3.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Screen.h"
-#include "engine/runtime/SystemInfo.h"
-#include "engine/runtime/Time.h"
+#include "engine/runtime/Bindings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -303,44 +301,13 @@ void BindTransform(LuaEnv& env) {
         });
 }
 
-void BindRuntime(LuaEnv& env) {
-    Class<Time>(env, "engine.Time")
-        .StaticReadOnly("deltaTime", &Time::GetDeltaTime)
-        .StaticReadOnly("unscaledDeltaTime", &Time::GetUnscaledDeltaTime)
-        .StaticProperty("fixedDeltaTime", &Time::GetFixedDeltaTime, &Time::SetFixedDeltaTime)
-        .StaticReadOnly("time", &Time::GetTime)
-        .StaticReadOnly("unscaledTime", &Time::GetUnscaledTime)
-        .StaticReadOnly("fixedTime", &Time::GetFixedTime)
-        .StaticReadOnly("realtimeSinceStartup", &Time::GetRealtimeSinceStartup)
-        .StaticReadOnly("frameCount", &Time::GetFrameCount)
-        .StaticProperty("timeScale", &Time::GetTimeScale, &Time::SetTimeScale)
-        .StaticReadOnly("inFixedTimeStep", &Time::InFixedTimeStep);
-
-    lua::Enum<int>(env, "engine.SleepTimeout",
-                   {{"NeverSleep", SleepTimeout::NeverSleep}, {"SystemSetting", SleepTimeout::SystemSetting}});
-    Class<Screen>(env, "engine.Screen")
-        .StaticReadOnly("width", &Screen::Width)
-        .StaticReadOnly("height", &Screen::Height)
-        .StaticReadOnly("safeArea", &Screen::SafeArea)
-        .StaticProperty("sleepTimeout", &Screen::GetSleepTimeout, &Screen::SetSleepTimeout)
-        .Static("SetResolution", &Screen::SetResolution);
-
-    lua::Enum<RuntimePlatform>(env, "engine.RuntimePlatform",
-                               {{"Android", RuntimePlatform::Android},
-                                {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
-                                {"LinuxPlayer", RuntimePlatform::LinuxPlayer}});
-    Class<Application>(env, "engine.Application")
-        .StaticReadOnly("persistentDataPath", &Application::PersistentDataPath)
-        .StaticReadOnly("streamingAssetsPath", &Application::StreamingAssetsPath)
-        .StaticReadOnly("dataPath", &Application::DataPath)
-        .StaticReadOnly("platform", &Application::Platform)
-        .StaticReadOnly("isEditor", [] { return Application::IsEditor(); })
-        .StaticProperty("targetFrameRate", &Application::TargetFrameRate, &Application::SetTargetFrameRate)
-        .Static("Quit", [](std::optional<int> code) { Application::Quit(code.value_or(0)); });
-
-    Class<SystemInfo>(env, "engine.SystemInfo")
-        .StaticReadOnly("deviceModel", &SystemInfo::DeviceModel)
-        .StaticReadOnly("deviceUniqueIdentifier", &SystemInfo::DeviceUniqueIdentifier);
+void BindTemplates(LuaEnv& env) {
+    Class<ObjectTemplate, Object>(env, "engine.ObjectTemplate")
+        .Method("Instantiate", &ObjectTemplate::Instantiate, Defaults(nullptr));
+    // A template loaded from a bundle is what a script instantiates, as it would a prefab.
+    Class<SceneObject>(env).Static(
+        "Instantiate", [](const ObjectTemplate& original, Transform* parent) { return original.Instantiate(parent); },
+        Defaults(nullptr));
 }
 
 }  // namespace
@@ -351,12 +318,13 @@ void RegisterLua(LuaEnv& env) {
     if (lua::FindClass(L, "engine.SceneObject")) return;
     if (!lua::FindClass(L, "engine.Object")) lua::RegisterBaseBindings(env);
     ComponentRegistry::RegisterSceneTypes();
+    runtime::RegisterLua(env);
 
     BindObjectStatics(env);
     BindSceneObject(env);
     BindComponent(env);
     BindTransform(env);
-    BindRuntime(env);
+    BindTemplates(env);
 }
 
 }  // namespace engine::scene

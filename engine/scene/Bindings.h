@@ -1,8 +1,8 @@
 #pragma once
-// The Lua face of the scene and runtime types: engine.SceneObject, engine.Component, engine.Behaviour,
-// engine.Transform, engine.RectTransform, engine.Time, engine.Screen, engine.Application, engine.SystemInfo and
-// their enums (engine.Space, engine.RuntimePlatform, engine.SleepTimeout); Destroy, DestroyNow and
-// DontDestroyOnLoad as statics of engine.Object.
+// The Lua face of the scene types: engine.SceneObject, engine.Component, engine.Behaviour, engine.Transform,
+// engine.RectTransform, engine.Space, engine.ObjectTemplate (what a bundle's template loads as, instantiated by
+// engine.SceneObject.Instantiate too); Destroy, DestroyNow and DontDestroyOnLoad as statics of engine.Object.
+// The runtime's types (engine/runtime/Bindings.h) come with them.
 //
 // Components are named by their registered type name or their class table:
 //   go:GetComponent("engine.Camera")   go:GetComponent(engine.Camera)
@@ -18,7 +18,7 @@ class LuaEnv;
 
 namespace engine::scene {
 
-// Registers the types above in the VM (the base bindings first when they are missing) and the scene's
+// Registers the types above in the VM (the base and runtime bindings first when they are missing) and the scene's
 // component types in the component registry. Idempotent per VM.
 void RegisterLua(LuaEnv& env);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Bindings.h"
+#include "engine/assets/Bindings.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
 #include "engine/particles/Bindings.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UITypes.h"
+#include "engine/web/Bindings.h"
 
 namespace engine::ui {
 namespace {
@@ -357,6 +359,8 @@ void RegisterEngineLua(LuaEnv& env) {
     if (!L) throw std::logic_error("RegisterEngineLua: the Lua VM is closed");
     if (!lua::FindClass(L, "engine.Object")) lua::RegisterBaseBindings(env);
     scene::RegisterLua(env);
+    web::RegisterLua(env);
+    assets::RegisterLua(env);
     render::RegisterLua(env);
     ui::RegisterLua(env);
     physics::RegisterLua(env);

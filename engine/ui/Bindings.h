@@ -25,8 +25,8 @@ void RegisterLua(LuaEnv& env);
 
 namespace engine {
 
-// Everything the engine offers Lua: the base types, scene and runtime, render, UI, physics, animation,
-// particles. Idempotent per VM.
+// The engine's installer: everything the engine offers Lua (the base types, scene and runtime, web, bundles and
+// assets, render, UI, physics, animation, particles), each folder's face registered once. Idempotent per VM.
 void RegisterEngineLua(LuaEnv& env);
 
 }  // namespace engine

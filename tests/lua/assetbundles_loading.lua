@@ -63,7 +63,7 @@ function tests.a_text_asset_and_the_manifest()
     T.eq(manifest:GetAllDependencies("ui/panel.assetbundle"), {"shared/dep.assetbundle"})
     T.eq(manifest:GetAllAssetBundleNames(), {"ui/panel.assetbundle", "shared/dep.assetbundle"})
     T.eq(manifest:GetAssetBundleHash("shared/dep.assetbundle"), engine.Hash128(1, 2, 3, 2))
-    T.eq(manifest:Length(), 2)
+    T.eq(manifest.Length, 2)
 end
 
 function tests.map_asset_path_gives_extra_results()
