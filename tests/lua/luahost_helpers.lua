@@ -1,6 +1,6 @@
 -- The Lua-facing helpers as the scripts use them: velko.LuaHelper, velko.LuaMessenger, velko.CoroutineRunner.
 -- Bindings of the runner (tests/client/luahost/LuaHelpersTest.cpp): test.Step(n) runs n frames, test.WaitFrames(n)
--- makes a routine, test.Target has registered methods, test.Probe.Note records, engine.SceneObject.Create.
+-- makes a routine, test.Target has registered methods, test.Probe.Note records.
 
 local T = require("assert")
 local LuaHelper = velko.LuaHelper
@@ -56,7 +56,7 @@ function tests.containers_hold_values_of_their_types()
     T.raises(function() LuaHelper.CreateArrayInstance("int", -1) end, "negative")
 
     local objects = LuaHelper.CreateListInstance(engine.SceneObject)
-    objects:Add(engine.SceneObject.Create("held"))
+    objects:Add(engine.SceneObject("held"))
     T.raises(function() objects:Add(LuaHelper.CreateListInstance("int")) end, "not a engine.SceneObject")
     T.eq(objects:Get(0).name, "held")
 
@@ -169,10 +169,17 @@ function tests.message_name_type_map_is_shared_and_replaceable()
 end
 
 function tests.coroutine_runner_waits_then_calls_back()
-    local go = engine.SceneObject.Create("Runner")
+    local go = engine.SceneObject("Runner")
     local runner = go:AddMissingComponent(velko.CoroutineRunner)
     T.truthy(rawequal(go:AddMissingComponent("velko.CoroutineRunner"), runner))
     T.raises(function() go:AddMissingComponent("int") end, "int is not a component type")
+    -- However it is reached, the runner is itself and a component.
+    T.truthy(rawequal(go:GetComponent(velko.CoroutineRunner), runner))
+    T.truthy(rawequal(velko.LuaHelper.AddMissingComponent(go, velko.CoroutineRunner), runner))
+    T.truthy(rawequal(runner.sceneObject, go))
+    T.eq(runner.enabled, true)
+    local other = engine.SceneObject("Other"):AddComponent(velko.CoroutineRunner)
+    T.eq(type(other.YieldAndCallback), "function")
 
     local calls = {}
     runner:YieldAndCallback(nil, function() calls[#calls + 1] = "next frame" end)
@@ -190,6 +197,19 @@ function tests.coroutine_runner_waits_then_calls_back()
     T.raises(function() runner:YieldAndCallback(nil) end, "callback must not be nil")
     runner:YieldAndCallback(nil, function() error("callback broke") end)
     test.Step(1)  -- logged by the engine, not raised here
+end
+
+function tests.host_components_have_their_engine_members()
+    for _, class in ipairs({qirn.SDKHelper, qirn.LuaManager}) do
+        local go = engine.SceneObject("Host")
+        local c = go:AddComponent(class)
+        T.truthy(rawequal(c.sceneObject, go))
+        T.truthy(rawequal(go:GetComponent(class), c))
+        T.truthy(rawequal(c:GetComponent(class), c))
+        c.enabled = false
+        T.eq(c.enabled, false)
+        engine.Object.DestroyNow(go)
+    end
 end
 
 return T.run(tests)

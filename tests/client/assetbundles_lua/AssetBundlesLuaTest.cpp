@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/luaface/LuaFace.h"
 #include "client/assetbundles/AssetBundleMgr.h"
 #include "client/assetbundles/Bindings.h"
 #include "client/core/Logger.h"
@@ -33,7 +34,7 @@ protected:
     }
 
     void Register(engine::LuaEnv& env) {
-        AssetBundles::RegisterLua(env);
+        luaface::PreparePlayerVm(env);
         AssetBundles::RegisterLua(env);  // a second registration changes nothing
         engine::lua::Class<Host>(env, "host")
             .StaticReadOnly("packageDir", [this] { return (m_dir / "pkg").string(); })

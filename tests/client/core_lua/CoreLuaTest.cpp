@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/luaface/LuaFace.h"
 #include "client/core/Bindings.h"
 #include "client/core/Callback.h"
 #include "client/core/Logger.h"
@@ -74,7 +75,7 @@ protected:
     }
 
     void Register(engine::LuaEnv& env) {
-        velko::RegisterCoreLua(env);
+        luaface::PreparePlayerVm(env);
         velko::RegisterCoreLua(env);  // a second registration changes nothing
         engine::lua::Class<Host>(env, "host")
             .StaticReadOnly("tempDir", [this] { return m_dir.Str(); })

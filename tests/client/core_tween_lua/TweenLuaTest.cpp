@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/luaface/LuaFace.h"
 #include "client/core/TweenBindings.h"
 #include "client/core/TweenCalls.h"
 #include "engine/base/Debug.h"
@@ -29,7 +30,8 @@ protected:
     }
 
     static void Setup(engine::LuaEnv& env) {
-        velko::RegisterTweenLua(env);
+        luaface::PreparePlayerVm(env);
+        velko::RegisterTweenLua(env);  // a second registration changes nothing
         engine::lua::Class<Host>(env, "host").Static("Step", [](int frames, double dt) {
             for (int i = 0; i < frames; ++i) s_player->Step(dt);
         });

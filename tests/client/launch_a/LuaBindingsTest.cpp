@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/luaface/LuaFace.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/LuaAssetbundleUpdater.h"
 #include "engine/base/Debug.h"
@@ -17,8 +18,7 @@ TEST_F(LaunchLuaTest, StartupParamAndBuildUtilsFromLua) {
     const std::string failures = testsupport::RunLuaScript(
         "launch_a_bindings",
         [](engine::LuaEnv& env) {
-            engine::lua::RegisterBaseBindings(env);
-            client::launch::RegisterLua(env);
+            luaface::PreparePlayerVm(env);
             env.AddLoader(testsupport::FolderLoader(testsupport::LuaTestDir()));
         },
         testsupport::SourceDir() / "tests/client/launch_a/lua");
@@ -29,8 +29,7 @@ TEST_F(LaunchLuaTest, LauncherMembersReachableFromLua) {
     auto* updater = engine::SceneObject::Create("UILoading")->AddComponent<qirn::LuaAssetbundleUpdater>();
     engine::LogCapture log;
     engine::LuaEnv env;
-    engine::lua::RegisterBaseBindings(env);
-    client::launch::RegisterLua(env);
+    luaface::PreparePlayerVm(env);
     env.Set("updater", updater);
     env.DoString(R"(
         assert(type(updater:GetStartUpUrl()) == "string")

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/luaface/LuaFace.h"
 #include "client/launch/ScreensBindings.h"
 #include "client/launch/UINoticeTip.h"
 #include "engine/ui/Bindings.h"
@@ -17,8 +18,7 @@ TEST_F(ScreensLuaTest, NoticeTipAndSliderHelper) {
     const std::string failures = testsupport::RunLuaScript(
         "notice_tip_lua",
         [](engine::LuaEnv& env) {
-            engine::RegisterEngineLua(env);
-            RegisterScreensLua(env);
+            luaface::PreparePlayerVm(env);
             env.AddLoader(testsupport::FolderLoader(testsupport::LuaTestDir()));  // the assert module
         },
         launchb::Fixture("lua"));

@@ -1,6 +1,7 @@
-// Runs tests/lua/luahost_helpers.lua with the Lua host's bindings and a few test bindings, then checks what the
-// script left on the C++ side.
+// Runs tests/lua/luahost_helpers.lua in a VM built as the player builds it, with a few test bindings, then checks
+// what the script left on the C++ side.
 
+#include "app/luaface/LuaFace.h"
 #include "client/core/Callback.h"
 #include "client/luahost/CoroutineRunner.h"
 #include "tests/client/luahost/LuaHostFixture.h"
@@ -36,10 +37,7 @@ TEST_F(LuaHelpersTest, Script) {
 
     const std::string failure = testsupport::RunLuaScript("luahost_helpers", [player](engine::LuaEnv& env) {
         namespace lua = engine::lua;
-        lua::Class<engine::SceneObject>(env, "engine.SceneObject")
-            .Static("Create", [](const std::string& name) { return engine::SceneObject::Create(name); })
-            .ReadOnly("name", [](const engine::SceneObject& o) { return o.GetName(); });
-        qirn::RegisterLuaHostBindings(env);
+        luaface::PreparePlayerVm(env);
         lua::Class<Probe>(env, "test.Probe").Static("Note", &Probe::Note);
         lua::Class<Target>(env, "test.Target")
             .Ctor<int>()

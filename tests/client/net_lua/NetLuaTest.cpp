@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/luaface/LuaFace.h"
 #include "client/core/Logger.h"
 #include "client/core/StreamBufferPool.h"
 #include "client/net/Bindings.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     void Register(engine::LuaEnv& env) {
-        Networks::RegisterLua(env);
+        luaface::PreparePlayerVm(env);
         Networks::RegisterLua(env);  // a second registration changes nothing
         engine::lua::Class<Host>(env, "host")
             .StaticReadOnly("port", [this] { return m_server.Port(); })

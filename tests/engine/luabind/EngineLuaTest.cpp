@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/luaface/LuaFace.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
@@ -57,7 +58,7 @@ protected:
     // Every engine binding, and `test`: Step(dt) runs a frame, SetRealtime(s) sets the real-time clock, and the
     // configured folders.
     void Setup(engine::LuaEnv& env) {
-        engine::RegisterEngineLua(env);
+        luaface::PreparePlayerVm(env);
         env.Set("test.Step", std::function<void(double)>([this](double dt) { m_player.Step(dt); }));
         env.Set("test.SetRealtime", std::function<void(double)>([this](double s) { m_realtime = s; }));
         env.Set("test.packagePath", (m_dir / "package").string());
