@@ -200,46 +200,6 @@ void RegisterValueDelegates(engine::LuaEnv& env, const std::string& name) {
     RegisterDelegate<void(T)>(env, "TweenSetter<" + name + ">");
 }
 
-// The library's own small types the facade takes (the engine does not register them).
-void RegisterLibraryTypes(engine::LuaEnv& env) {
-    using engine::AnimationCurve;
-    using engine::RectOffset;
-    lua::Class<RectOffset>(env, "engine.RectOffset", lua::ByValue)
-        .Ctor<int, int, int, int>(Defaults(0, 0, 0, 0))
-        .Equality()
-        .Property("left", &RectOffset::left)
-        .Property("right", &RectOffset::right)
-        .Property("top", &RectOffset::top)
-        .Property("bottom", &RectOffset::bottom)
-        .ReadOnly("horizontal", &RectOffset::horizontal)
-        .ReadOnly("vertical", &RectOffset::vertical)
-        .ToString(&RectOffset::ToString);
-    lua::Class<AnimationCurve>(env, "engine.AnimationCurve")
-        .Ctor<>()
-        .Static("Linear", &AnimationCurve::Linear)
-        .Static("EaseInOut", &AnimationCurve::EaseInOut)
-        .Static("Constant", &AnimationCurve::Constant)
-        .Method("Evaluate", &AnimationCurve::Evaluate)
-        .Method("AddKey", [](AnimationCurve& c, float time, float value) { return c.AddKey(time, value); });
-}
-
-void RegisterHandles(engine::LuaEnv& env) {
-    lua::Class<engine::TweenWait>(env, "engine.TweenWait", lua::ByValue)
-        .Method("IsDone", &engine::TweenWait::IsDone)
-        .ReadOnly("isDone", &engine::TweenWait::IsDone)
-        .ReadOnly("keepWaiting", [](const engine::TweenWait& w) { return !w.IsDone(); });
-    lua::Class<Tween>(env, "engine.Tween", lua::ByValue)
-        .Equality()
-        .ReadOnly("kind", [](const Tween& t) { return static_cast<int>(t.GetKind()); })
-        .ReadOnly("isSequence", &Tween::IsSequence)
-        .Method("GetKind", [](const Tween& t) { return static_cast<int>(t.GetKind()); })
-        .Method("IsSequence", &Tween::IsSequence)
-        .ToString([](const Tween& t) {
-            return std::string(t.IsActive() ? "Tween(" : "Tween(killed ") + std::to_string(t.Slot()) + ":" +
-                   std::to_string(t.Generation()) + ")";
-        });
-}
-
 void RegisterCalls(engine::LuaEnv& env) {
     using C = TweenCalls;
     using namespace engine;
@@ -620,8 +580,6 @@ void RegisterTweenLua(engine::LuaEnv& env) {
     RegisterValueDelegates<engine::Vector2>(env, "Vector2");
     RegisterValueDelegates<engine::Vector3>(env, "Vector3");
     RegisterValueDelegates<engine::Vector4>(env, "Vector4");
-    RegisterLibraryTypes(env);
-    RegisterHandles(env);
     RegisterCalls(env);
     RegisterShortcuts(env);
     RegisterOptions(env);

@@ -1,7 +1,7 @@
 #pragma once
 // The tween facades' Lua face: velko.TweenCalls, velko.TweenShortcuts (with the UI graphic forms),
-// velko.TweenOptions and velko.TweenControls, the handle types engine.Tween and engine.TweenWait, and the
-// getter, setter and callback delegates Lua functions convert to. Needs no Lua header.
+// velko.TweenOptions and velko.TweenControls (also as methods of the engine's engine.Tween), and the getter,
+// setter and callback delegates Lua functions convert to. Needs no Lua header.
 //
 //   local t = velko.TweenShortcuts.DOMove(tr, engine.Vector3(1, 0, 0), 0.5)
 //   velko.TweenOptions.SetEase(t, 27)        -- or t:SetEase(27):SetLoops(2, 1):OnComplete(fn)

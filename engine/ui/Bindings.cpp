@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/tween/Bindings.h"
 #include "engine/ui/UITypes.h"
 #include "engine/web/Bindings.h"
 
@@ -366,6 +367,7 @@ void RegisterEngineLua(LuaEnv& env) {
     physics::RegisterLua(env);
     anim::RegisterLua(env);
     particles::RegisterLua(env);
+    tween::RegisterLua(env);
 }
 
 }  // namespace engine

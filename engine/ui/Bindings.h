@@ -26,7 +26,8 @@ void RegisterLua(LuaEnv& env);
 namespace engine {
 
 // The engine's installer: everything the engine offers Lua (the base types, scene and runtime, web, bundles and
-// assets, render, UI, physics, animation, particles), each folder's face registered once. Idempotent per VM.
+// assets, render, UI, physics, animation, particles, the tweening library's types), each folder's face registered
+// once. Idempotent per VM.
 void RegisterEngineLua(LuaEnv& env);
 
 }  // namespace engine
