@@ -6,6 +6,7 @@
 #include "client/launch/ClientSetup.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UITypes.h"
@@ -18,6 +19,7 @@ void PreparePlayerVm(engine::LuaEnv& env) {
     engine::ComponentRegistry::RegisterSceneTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
+    engine::RegisterPhysicsTypes();
     qirn::RegisterClientTypes();
     qirn::LuaManager::PrepareLuaEnv(env);
 }
