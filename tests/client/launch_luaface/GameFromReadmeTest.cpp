@@ -109,10 +109,10 @@ TEST_F(GameFromReadme, BootsTalksToTheServerAndQuits) {
     EXPECT_EQ(m_log.Count(engine::LogType::Exception), 0u);
 }
 
-TEST_F(GameFromReadme, AScriptThatRaisesIsReported) {
+TEST_F(GameFromReadme, AScriptThatRaisesIsReportedAndFailsTheRun) {
     Pack({{"src/Lua/GameMain.lua.bytes",
            "GameMain = {}\nfunction GameMain.StartUpdater() error(\"the game broke\") end\n"}});
-    Play(120);
+    EXPECT_EQ(Play(120), playerapp::kExitFailure);
     EXPECT_TRUE(m_log.Contains("the game broke"));
     EXPECT_TRUE(m_log.Contains("GameMain.lua:2"));
 }
