@@ -5,7 +5,9 @@
 
 #include "client/launch/ClientSetup.h"
 #include "client/luahost/LuaManager.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +22,8 @@ void PreparePlayerVm(engine::LuaEnv& env) {
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterParticleTypes();
     qirn::RegisterClientTypes();
     qirn::LuaManager::PrepareLuaEnv(env);
 }
