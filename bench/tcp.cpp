@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -229,19 +228,14 @@ BENCHMARK(BM_RawTcp_64k);
 
 // ---- round trip of one small frame ----
 
-std::map<std::string, double> g_p99;  // seconds, from each benchmark's last run
-
 double P99(std::vector<double>& samples) {
     if (samples.empty()) return 0;
     std::sort(samples.begin(), samples.end());
     return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-void Record(benchmark::State& state, const char* name, std::vector<double>& samples) {
-    const double p99 = P99(samples);
-    g_p99[name] = p99;
-    state.counters["p99_us"] = p99 * 1e6;
-}
+// A percentile is not what the reporter averages: the figure comes from this counter of each run.
+void Record(benchmark::State& state, std::vector<double>& samples) { state.counters["p99_us"] = P99(samples) * 1e6; }
 
 void BM_KtTcp_Rtt(benchmark::State& state) {
     EchoServer server;
@@ -254,7 +248,7 @@ void BM_KtTcp_Rtt(benchmark::State& state) {
         client.WaitSome();
         samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    Record(state, "BM_KtTcp_Rtt", samples);
+    Record(state, samples);
 }
 
 void BM_RawTcp_Rtt(benchmark::State& state) {
@@ -268,7 +262,7 @@ void BM_RawTcp_Rtt(benchmark::State& state) {
         while (got == 0) got += client.Read(true);
         samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    Record(state, "BM_RawTcp_Rtt", samples);
+    Record(state, samples);
 }
 BENCHMARK(BM_KtTcp_Rtt);
 BENCHMARK(BM_RawTcp_Rtt);
@@ -276,16 +270,8 @@ BENCHMARK(BM_RawTcp_Rtt);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rc = benchsupport::RunWithRatios(argc, argv,
-                                               {{"tcp_1k", "BM_KtTcp_1k", "BM_RawTcp_1k", true},
-                                                {"tcp_64k", "BM_KtTcp_64k", "BM_RawTcp_64k", true}});
-    // A percentile is not what the reporter averages: this figure is printed from the recorded samples.
-    const auto sys = g_p99.find("BM_KtTcp_Rtt");
-    const auto base = g_p99.find("BM_RawTcp_Rtt");
-    if (sys != g_p99.end() && base != g_p99.end() && base->second > 0)
-        std::printf("ratio tcp_rtt_p99: %.3f\n", sys->second / base->second);
-    else
-        std::printf("ratio tcp_rtt_p99: n/a (missing BM_KtTcp_Rtt or BM_RawTcp_Rtt)\n");
-    std::fflush(stdout);
-    return rc;
+    return benchsupport::RunWithRatios(argc, argv,
+                                       {{"tcp_1k", "BM_KtTcp_1k", "BM_RawTcp_1k", true},
+                                        {"tcp_64k", "BM_KtTcp_64k", "BM_RawTcp_64k", true},
+                                        {"tcp_rtt_p99", "BM_KtTcp_Rtt", "BM_RawTcp_Rtt", false, "p99_us"}});
 }
