@@ -13,7 +13,8 @@
 //       return benchsupport::RunWithRatios(argc, argv, {{"frame_loop", "BM_PlayerStep", "BM_VirtualLoop"}});
 //   }
 //
-// --ratio_repetitions=N sets the number of repetitions (default 5).
+// --ratio_repetitions=N sets the number of repetitions (default 5). With --benchmark_filter the matching benchmarks
+// run once each, as Google Benchmark runs them, and no figure is printed (for profiling one side).
 
 #include <benchmark/benchmark.h>
 
@@ -23,15 +24,23 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
 
 struct RatioSpec {
+    RatioSpec(std::string figure, std::string systemRun, std::string baselineRun, bool isThroughput = false,
+              std::string counterName = {})
+        : name(std::move(figure)),
+          system(std::move(systemRun)),
+          baseline(std::move(baselineRun)),
+          throughput(isThroughput),
+          counter(std::move(counterName)) {}
     std::string name;      // the figure's name
     std::string system;    // benchmark name of the system's run (as printed, arguments included)
     std::string baseline;  // benchmark name of the baseline's run
-    bool throughput = false;
+    bool throughput;
     std::string counter;  // when set, the ratio of this user counter (lower is better) instead of the times
 };
 
@@ -113,6 +122,11 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioSpec>& sp
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RecordingReporter reporter;
+    if (const std::string filter = benchmark::GetBenchmarkFilter(); !filter.empty() && filter != "." && filter != "all") {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        return 0;
+    }
     std::vector<std::vector<double>> ratios(specs.size());
     std::vector<std::string> missing(specs.size());
     for (int rep = 0; rep < repetitions; ++rep) {

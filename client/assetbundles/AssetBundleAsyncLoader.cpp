@@ -42,6 +42,10 @@ void AssetBundleAsyncLoader::Init(std::string_view assetbundleName, std::span<co
         if (!mgr.IsAssetBundleLoaded(name)) m_waitingList.push_back(name);
     }
     m_waitingCount = static_cast<int>(m_waitingList.size());
+    // The bundle itself is awaited while its cached entry is null too: the first Update looks at once then.
+    const bool loadedAlready = std::any_of(m_waitingList.begin(), m_waitingList.end(),
+                                           [&mgr](const std::string& name) { return mgr.IsAssetBundleLoaded(name); });
+    m_seenArrivals = mgr.BundleArrivals() - (loadedAlready ? 1 : 0);
     m_delayUnload = DelayUnloadFrames;
 }
 
@@ -51,6 +55,9 @@ void AssetBundleAsyncLoader::Update() {
         return;
     }
     AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
+    // A name becomes loaded only by arriving in the cache: with no arrival since the last look, none has.
+    if (!m_waitingList.empty() && mgr.BundleArrivals() == m_seenArrivals) return;
+    m_seenArrivals = mgr.BundleArrivals();
     for (std::size_t i = m_waitingList.size(); i-- > 0;) {
         const std::string& name = m_waitingList[i];
         if (!mgr.IsAssetBundleLoaded(name)) continue;

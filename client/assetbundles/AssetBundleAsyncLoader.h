@@ -8,6 +8,7 @@
 // assetbundle, isDone, progress. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ private:
     explicit AssetBundleAsyncLoader(int sequence) : Sequence(sequence) {}
 
     std::vector<std::string> m_waitingList;
+    std::uint64_t m_seenArrivals = 0;  // the manager's BundleArrivals when the list was last looked at
     int m_waitingCount = 0;
     bool m_isOver = false;
     int m_delayUnload = 0;

@@ -1,6 +1,7 @@
 #include "client/assetbundles/AssetBundleMgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/AssetBundleUtility.h"
@@ -254,6 +255,7 @@ engine::AssetBundle* AssetBundleMgr::GetAssetBundleCache(std::string_view assetb
 }
 
 void AssetBundleMgr::AddAssetBundleCache(std::string_view assetbundleName, engine::AssetBundle* assetbundle) {
+    ++m_bundleArrivals;
     const auto it = m_assetbundlesCaching.find(assetbundleName);
     if (it != m_assetbundlesCaching.end()) {
         it->second = assetbundle;
@@ -449,31 +451,41 @@ void AssetBundleMgr::StepRequesters() {
     }
 }
 
+// The loader passes visit the newest entry first, as they always have; a finished entry is only marked during
+// the pass and every marked one leaves in one sweep afterwards, so a frame in which many of a thousand loaders
+// finish costs one move of the vector rather than one per loader. Entries added during the pass come after the
+// visited range and stay.
 void AssetBundleMgr::StepBundleLoaders() {
-    for (std::size_t i = m_prosessingAssetBundleAsyncLoader.size(); i-- > 0;) {
-        const BundleLoaderUse& current = m_prosessingAssetBundleAsyncLoader[i];
-        const bool live = current.loader.IsCurrent();
+    auto& loaders = m_prosessingAssetBundleAsyncLoader;
+    bool finished = false;
+    for (std::size_t i = loaders.size(); i-- > 0;) {
+        const bool live = loaders[i].loader.IsCurrent();
         if (live) {
-            current.loader.handle->Update();
-            if (!current.loader.handle->CanUnload()) continue;
+            loaders[i].loader.handle->Update();
+            if (!loaders[i].loader.handle->CanUnload()) continue;
         }
         // Released, or disposed early by someone else: its reference goes back either way.
-        const BundleLoaderUse entry = std::move(m_prosessingAssetBundleAsyncLoader[i]);
-        m_prosessingAssetBundleAsyncLoader.erase(m_prosessingAssetBundleAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+        const BundleLoaderUse entry = std::exchange(loaders[i], BundleLoaderUse{});
+        finished = true;
         UnloadAssetBundle(entry.assetbundleName, false, false);
         if (live) entry.loader.handle->Dispose();
     }
+    if (finished) std::erase_if(loaders, [](const BundleLoaderUse& e) { return e.loader.handle == nullptr; });
 }
 
 void AssetBundleMgr::StepAssetLoaders() {
-    for (std::size_t i = m_prosessingAssetAsyncLoader.size(); i-- > 0;) {
-        const HandleUse<AssetAsyncLoader> use = m_prosessingAssetAsyncLoader[i];
+    auto& loaders = m_prosessingAssetAsyncLoader;
+    bool finished = false;
+    for (std::size_t i = loaders.size(); i-- > 0;) {
+        const HandleUse<AssetAsyncLoader> use = loaders[i];
         if (use.IsCurrent()) {
             use.handle->Update();
             if (!use.handle->IsDone()) continue;
         }
-        m_prosessingAssetAsyncLoader.erase(m_prosessingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+        loaders[i] = {};
+        finished = true;
     }
+    if (finished) std::erase_if(loaders, [](const HandleUse<AssetAsyncLoader>& use) { return use.handle == nullptr; });
 }
 
 // ---------------------------------------------------------------------------------------------- encrypted names

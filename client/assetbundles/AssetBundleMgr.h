@@ -19,6 +19,7 @@
 // Every public member up to the "native only" section is reachable from Lua by the same name (curManifest and
 // DownloadUrl as properties). Main thread only.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -136,6 +137,10 @@ public:
     std::size_t AssetLoaderCount() const { return m_prosessingAssetAsyncLoader.size(); }
     std::size_t CachedBundleCount() const { return m_assetbundlesCaching.size(); }
     std::size_t CachedAssetCount() const { return m_assetsCaching.size(); }
+    // Counts the bundles added to the bundle cache. A name becomes loaded only by arriving, so a loader looks at
+    // its waiting list again only when this moved: a thousand waiting loaders cost a thousand comparisons a frame
+    // instead of a name lookup each.
+    std::uint64_t BundleArrivals() const { return m_bundleArrivals; }
     // The dependency names recorded against a bundle, with repeats.
     std::vector<std::string> GetDependencyRecord(std::string_view assetbundleName) const;
     const std::unordered_map<std::string, std::string>& EncryptedABNameMap() const { return m_encryptedABNameMapDict; }
@@ -185,6 +190,7 @@ private:
     std::shared_ptr<AssetsPathMapping> m_assetsPathMapping;
     std::unordered_set<std::string, Hash, std::equal_to<>> m_assetbundleResident;
     Table<engine::Ref<engine::AssetBundle>> m_assetbundlesCaching;
+    std::uint64_t m_bundleArrivals = 0;
     Table<int> m_assetbundleRefCount;
     Table<std::vector<std::string>> m_dependencyRecords;
     Table<engine::Ref<engine::Object>> m_assetsCaching;

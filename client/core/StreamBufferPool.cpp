@@ -1,30 +1,42 @@
 #include "client/core/StreamBufferPool.h"
 
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace CustomDataStruct {
 namespace {
 
+// Each size's items are taken from the back, most recently recycled first: that one is still warm in the cache,
+// and a vector neither allocates nor frees as items come and go.
 template <class Item>
 struct Pool {
     std::mutex lock;
-    std::unordered_map<int, std::deque<Item>> queues;
+    std::unordered_map<int, std::vector<Item>> queues;
+    // Written only under the lock, so a plain load and store updates them; read without it by the counters.
     std::atomic<int> count{0};
     std::atomic<std::int64_t> outstanding{0};
     // Callers mostly reuse one size: remember its queue (map nodes never move). Guarded by lock.
     int lastSize = 0;
-    std::deque<Item>* lastQueue = nullptr;
+    std::vector<Item>* lastQueue = nullptr;
 
-    std::deque<Item>& QueueFor(int size) {
+    std::vector<Item>& QueueFor(int size) {
         if (size != lastSize || !lastQueue) {
             lastQueue = &queues[size];
             lastSize = size;
         }
         return *lastQueue;
+    }
+    template <class T>
+    static void Add(std::atomic<T>& counter, T delta) {
+        counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+    }
+    // A failed allocation after the count was taken.
+    void Unhand() {
+        std::lock_guard guard(lock);
+        Add(outstanding, std::int64_t{-1});
     }
 };
 
@@ -53,21 +65,21 @@ StreamBufferPtr StreamBufferPool::GetStream(int expectedSize, bool canWrite, boo
         std::lock_guard guard(pool.lock);
         auto& queue = pool.QueueFor(expectedSize);
         while (!queue.empty() && !taken) {
-            taken = std::move(queue.front());
-            queue.pop_front();
-            pool.count.fetch_sub(1, std::memory_order_relaxed);
+            taken = std::move(queue.back());
+            queue.pop_back();
+            pool.Add(pool.count, -1);
             taken->m_pooled = false;
             // A buffer disposed by a stale holder while pooled is no use to anyone.
             if (taken->IsDisposed()) taken.reset();
         }
         if (taken) taken->SetOperate(canWrite, canRead);
-        pool.outstanding.fetch_add(1, std::memory_order_relaxed);
+        pool.Add(pool.outstanding, std::int64_t{1});
     }
     if (!taken) {
         try {
             taken = std::make_shared<StreamBuffer>(expectedSize, canWrite, canRead);
         } catch (...) {
-            pool.outstanding.fetch_sub(1, std::memory_order_relaxed);
+            pool.Unhand();
             throw;
         }
     }
@@ -86,8 +98,8 @@ void StreamBufferPool::RecycleStream(const StreamBufferPtr& buffer) {
     if (buffer->mMemStream) buffer->mMemStream->Seek(0, SeekOrigin::Begin);
     buffer->m_pooled = true;
     queue.push_back(buffer);
-    pool.count.fetch_add(1, std::memory_order_relaxed);
-    pool.outstanding.fetch_sub(1, std::memory_order_relaxed);
+    pool.Add(pool.count, 1);
+    pool.Add(pool.outstanding, std::int64_t{-1});
 }
 
 ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) {
@@ -98,18 +110,18 @@ ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) {
         std::lock_guard guard(pool.lock);
         auto& queue = pool.QueueFor(expectedSize);
         if (!queue.empty()) {
-            taken = std::move(queue.front());
-            queue.pop_front();
-            pool.count.fetch_sub(1, std::memory_order_relaxed);
+            taken = std::move(queue.back());
+            queue.pop_back();
+            pool.Add(pool.count, -1);
             taken->m_pooled = false;
         }
-        pool.outstanding.fetch_add(1, std::memory_order_relaxed);
+        pool.Add(pool.outstanding, std::int64_t{1});
     }
     if (!taken) {
         try {
             taken = std::make_shared<ByteArray>(static_cast<std::size_t>(expectedSize));
         } catch (...) {
-            pool.outstanding.fetch_sub(1, std::memory_order_relaxed);
+            pool.Unhand();
             throw;
         }
     }
@@ -147,15 +159,15 @@ void StreamBufferPool::RecycleBuffer(const ByteArrayPtr& buffer) {
     std::lock_guard guard(pool.lock);
     if (buffer->m_pooled) return;
     if (full) {
-        pool.outstanding.fetch_sub(1, std::memory_order_relaxed);
+        pool.Add(pool.outstanding, std::int64_t{-1});
         return;
     }
     auto& queue = pool.QueueFor(static_cast<int>(buffer->Length()));
     std::memset(buffer->Data(), 0, buffer->Length());
     buffer->m_pooled = true;
     queue.push_back(buffer);
-    pool.count.fetch_add(1, std::memory_order_relaxed);
-    pool.outstanding.fetch_sub(1, std::memory_order_relaxed);
+    pool.Add(pool.count, 1);
+    pool.Add(pool.outstanding, std::int64_t{-1});
 }
 
 int StreamBufferPool::StreamCount() { return State().streams.count.load(std::memory_order_relaxed); }

@@ -54,21 +54,23 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         fs::path path;
         bool indexLoaded = false;
         std::map<EntryKey, Record> index;
-        bool accessDirty = false;  // access times changed since the index was last written
+        bool indexDirty = false;  // records changed since the index was last written
         std::chrono::steady_clock::time_point lastSave{};
     };
 
-    // Access times are only metadata (the files are the truth), so opening a bundle writes the index at most once
-    // per AccessSaveInterval; the rest is written when the cache goes or the location changes.
+    // Records are only metadata (the files are the truth: an entry without a record dates from its file), so
+    // opening or storing a bundle writes the index at most once per AccessSaveInterval; the rest is written when
+    // the cache goes or an entry is removed. A first fill of a thousand bundles so writes the index a few times
+    // instead of once per bundle, each write the whole index again.
     static constexpr std::chrono::seconds AccessSaveInterval{5};
 
     ~Impl() {
         for (Location& l : locations)
-            if (l.accessDirty) SaveIndex(l);
+            if (l.indexDirty) SaveIndex(l);
     }
 
-    void SaveAccessSoon(Location& l) {
-        l.accessDirty = true;
+    void SaveIndexSoon(Location& l) {
+        l.indexDirty = true;
         const auto now = std::chrono::steady_clock::now();
         if (l.lastSave == std::chrono::steady_clock::time_point{} || now - l.lastSave >= AccessSaveInterval) SaveIndex(l);
     }
@@ -137,7 +139,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
     }
 
     void SaveIndex(Location& l) {
-        l.accessDirty = false;
+        l.indexDirty = false;
         l.lastSave = std::chrono::steady_clock::now();
         nlohmann::json entries = nlohmann::json::array();
         for (const auto& [key, r] : l.index)
@@ -239,7 +241,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         if (!WriteFileAtomically(EntryPath(*l, b), bytes, error)) return false;
         LoadIndex(*l);
         l->index[{b.name, b.hash}] = Record{Now(), compression};
-        SaveIndex(*l);
+        SaveIndexSoon(*l);
         return true;
     }
 
@@ -282,7 +284,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         LoadIndex(*l);
         Record& r = l->index[key];
         r.lastAccess = Now();
-        SaveAccessSoon(*l);
+        SaveIndexSoon(*l);
         return bundle;
     }
 };

@@ -28,16 +28,6 @@ int Panic(lua_State* L) {
     throw LuaError(std::string("unprotected Lua error: ") + (msg ? msg : "(no message)"));
 }
 
-int MessageHandler(lua_State* L) {
-    luaL_tolstring(L, 1, nullptr);     // the message (non-strings through __tostring)
-    luaL_traceback(L, L, nullptr, 1);  // "stack traceback:\n\t..."
-    lua_createtable(L, 2, 0);
-    lua_insert(L, -3);
-    lua_rawseti(L, -3, 2);
-    lua_rawseti(L, -2, 1);
-    return 1;
-}
-
 // load(chunk [, chunkname [, mode [, env]]]) that never loads binary chunks: the mode loses its "b", so "b" alone
 // loads nothing. The arguments are checked here, where Lua knows the function as 'load'. The load itself runs
 // without the VM's message handler, so a failing reader gives load's caller the reader's own message.
@@ -201,7 +191,15 @@ void ProtectedCall(lua_State* L, const StackGuard& guard, lua_CFunction fn, int 
 
 }  // namespace
 
-void PushMessageHandler(lua_State* L) { lua_pushcfunction(L, &MessageHandler); }
+int MessageHandler(lua_State* L) {
+    luaL_tolstring(L, 1, nullptr);     // the message (non-strings through __tostring)
+    luaL_traceback(L, L, nullptr, 1);  // "stack traceback:\n\t..."
+    lua_createtable(L, 2, 0);
+    lua_insert(L, -3);
+    lua_rawseti(L, -3, 2);
+    lua_rawseti(L, -2, 1);
+    return 1;
+}
 
 LuaError ErrorFromTop(lua_State* L, int status) {
     if (status == LUA_ERRRUN && lua_type(L, -1) == LUA_TTABLE) {
@@ -224,7 +222,8 @@ int LoadChunk(lua_State* L, std::string_view bytes, const char* chunkName) {
     return luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName, "t");
 }
 
-LuaVm::LuaVm() : generation(++g_generations), mainThread(std::this_thread::get_id()) {
+LuaVm::LuaVm()
+    : generation(++g_generations), mainThread(std::this_thread::get_id()), mainThreadMarker(&ThreadMarker()) {
     L = luaL_newstate();
     if (!L) throw std::bad_alloc();
     *static_cast<LuaVm**>(lua_getextraspace(L)) = this;
@@ -253,8 +252,7 @@ void LuaVm::RequestClose() {
     if (depth == 0 && L) CloseNow();
 }
 
-void LuaVm::LeaveCall() {
-    if (--depth != 0) return;
+void LuaVm::LeaveOutermostCall() {
     if (closeRequested && L) {
         CloseNow();  // drops keepAlive last
         return;

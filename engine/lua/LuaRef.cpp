@@ -52,9 +52,13 @@ private:
 
 namespace {
 
-void CheckThread(const LuaVm& vm, const char* what) {
-    if (std::this_thread::get_id() != vm.mainThread)
-        throw std::logic_error(std::string(what) + ": Lua references are used on the main thread only");
+[[noreturn]] void ThrowOffThread(const char* what) {
+    throw std::logic_error(std::string(what) + ": Lua references are used on the main thread only");
+}
+
+inline void CheckThread(const LuaVm& vm, const char* what) {
+    if (!vm.OnMainThread()) [[unlikely]]
+        ThrowOffThread(what);
 }
 
 }  // namespace
@@ -123,8 +127,9 @@ bool LuaRef::RawEquals(const LuaRef& other) const {
 namespace lua::detail {
 
 CallFrame::CallFrame(const LuaRef& function, const char* what) : m_what(what) {
-    if (function.IsEmpty()) throw LuaError(std::string(what) + ": attempt to call an empty Lua reference");
-    if (!function.m_slot->Live()) {
+    if (function.IsEmpty()) [[unlikely]]
+        throw LuaError(std::string(what) + ": attempt to call an empty Lua reference");
+    if (!function.m_slot->Live()) [[unlikely]] {
         function.NoteStale("call");
         return;
     }
@@ -147,6 +152,36 @@ CallFrame::~CallFrame() {
 void CallFrame::Call(int nargs, int nresults) {
     const int status = lua_pcall(m_L, nargs, nresults, m_base + 1);
     if (status != LUA_OK) throw ErrorFromTop(m_L, status);
+}
+
+void CallWithNumbers(const LuaRef& function, const char* what, const double* args, int nargs) {
+    if (function.IsEmpty()) [[unlikely]]
+        throw LuaError(std::string(what) + ": attempt to call an empty Lua reference");
+    const RefSlot& slot = *function.m_slot;
+    if (!slot.Live()) [[unlikely]] {
+        function.NoteStale("call");
+        return;
+    }
+    LuaVm* vm = slot.vm.get();
+    CheckThread(*vm, what);
+    lua_State* L = vm->L;
+    vm->EnterCall();
+    struct Leave {
+        LuaVm* vm;
+        ~Leave() { vm->LeaveCall(); }  // may close the VM now
+    } leave{vm};
+    PushMessageHandler(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+    for (int i = 0; i < nargs; ++i) lua_pushnumber(L, args[i]);
+    // Exactly these values are above the base, so the handler is found from the top and popped alone: on
+    // success nothing else is left, on an error ErrorFromTop takes the message.
+    const int status = lua_pcall(L, nargs, 0, -(nargs + 2));
+    if (status != LUA_OK) {
+        LuaError e = ErrorFromTop(L, status);
+        lua_pop(L, 1);
+        throw e;
+    }
+    lua_pop(L, 1);
 }
 
 void CallFrame::ThrowResultError(const ArgError& e) const {

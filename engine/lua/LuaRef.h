@@ -13,10 +13,15 @@
 
 namespace engine {
 
+class LuaRef;
+
 namespace lua::detail {
 struct RefSlot;
 class LuaVm;
 class CallFrame;
+// What a frame does, for the hottest calls (the frame ticks: floating-point arguments, no results) in one step
+// that finds the handler from the top instead of reading the stack's base.
+void CallWithNumbers(const LuaRef& function, const char* what, const double* args, int nargs);
 }  // namespace lua::detail
 
 class LuaRef {
@@ -61,7 +66,11 @@ public:
     void NoteStale(const char* action) const;
 
 private:
+    template <class R, class... A>
+    R CallFramed(const char* caller, const A&... args) const;
+
     friend class lua::detail::CallFrame;
+    friend void lua::detail::CallWithNumbers(const LuaRef&, const char*, const double*, int);
     std::shared_ptr<lua::detail::RefSlot> m_slot;
 };
 
@@ -105,6 +114,16 @@ private:
 
 template <class R, class... A>
 R LuaRef::CallAs(const char* caller, const A&... args) const {
+    if constexpr (std::is_void_v<R> && (std::is_floating_point_v<A> && ...)) {
+        const double numbers[sizeof...(A) + 1] = {static_cast<double>(args)..., 0.0};
+        lua::detail::CallWithNumbers(*this, caller, numbers, static_cast<int>(sizeof...(A)));
+    } else {
+        return CallFramed<R>(caller, args...);
+    }
+}
+
+template <class R, class... A>
+R LuaRef::CallFramed(const char* caller, const A&... args) const {
     lua::detail::CallFrame frame(*this, caller);
     if (!frame.Ok()) {
         if constexpr (!std::is_void_v<R>)

@@ -37,8 +37,13 @@ public:
     // Closes now when no call is running, otherwise when the outermost call returns.
     void RequestClose();
     void EnterCall() { ++depth; }
-    // May destroy this VM (its last owner let go during the call): touch nothing of it afterwards.
-    void LeaveCall();
+    // May destroy this VM (its last owner let go during the call): touch nothing of it afterwards. Inline, as
+    // every call from C++ into Lua ends here; only the outermost call with work left goes out of line.
+    void LeaveCall() {
+        if (--depth == 0 && ((closeRequested && L) || keepAlive)) LeaveOutermostCall();
+    }
+    // Answers whether the calling thread is the one that made this VM, without asking the thread library.
+    bool OnMainThread() const { return &ThreadMarker() == mainThreadMarker; }
     // Drops one owner. During a call the last owner is parked in keepAlive instead, so the VM outlives the
     // running call without every call paying for a reference count of its own. Main thread only.
     static void Release(std::shared_ptr<LuaVm>& owner);
@@ -50,6 +55,7 @@ public:
     bool closing = false;  // inside lua_close (finalizers running)
     bool staleReleaseLogged = false;
     const std::thread::id mainThread;
+    const void* const mainThreadMarker;  // ThreadMarker() of the main thread
     std::shared_ptr<LuaVm> keepAlive;  // set while a call runs after every outside owner let go
 
     std::vector<LuaLoader> loaders;
@@ -64,11 +70,18 @@ public:
     const ClassInfo* Find(const std::type_info& type) const;
 
 private:
+    // One per thread; its address tells threads apart.
+    static const char& ThreadMarker() {
+        static thread_local const char marker = 0;
+        return marker;
+    }
+    void LeaveOutermostCall();
     void CloseNow();
 };
 
 // The message handler of every protected call: keeps the message and adds Lua's traceback.
-void PushMessageHandler(lua_State* L);
+int MessageHandler(lua_State* L);
+inline void PushMessageHandler(lua_State* L) { lua_pushcfunction(L, &MessageHandler); }
 // The error of a failed protected call, from the value on top of the stack.
 LuaError ErrorFromTop(lua_State* L, int status);
 // Loads a text chunk (a leading UTF-8 BOM dropped); the Lua status code, the function or the message on top.

@@ -203,6 +203,30 @@ TEST_F(RequesterTest, LoadersOnTheirOwn) {
     EXPECT_EQ(engine::Resources::GetUnloadUnusedAssetsCount(), sweeps + 1);
 }
 
+TEST_F(RequesterTest, ALoaderSeesABundleThatArrivesLeavesAndArrivesAgain) {
+    WritePackage({{"b.assetbundle", {{"B/b.bytes", "b"}}, {}}, {"c.assetbundle", {{"C/c.bytes", "c"}}, {}}});
+    Initialize();
+    AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
+    loader->Init("b.assetbundle");
+    loader->Update();
+    EXPECT_FALSE(loader->IsDone());
+    Mgr().AddAssetBundleCache("c.assetbundle", nullptr);  // not one it waits for
+    loader->Update();
+    EXPECT_FALSE(loader->IsDone());
+    // Gone again before the loader looked: it keeps waiting, and sees the next arrival.
+    Mgr().AddAssetBundleCache("b.assetbundle", nullptr);
+    Mgr().RemoveAssetBundleCache("b.assetbundle");
+    loader->Update();
+    EXPECT_FALSE(loader->IsDone());
+    EXPECT_EQ(loader->waitingList(), std::vector<std::string>{"b.assetbundle"});
+    Mgr().AddAssetBundleCache("b.assetbundle", engine::AssetBundle::LoadFromFile(Packaged("b.assetbundle")));
+    loader->Update();
+    EXPECT_TRUE(loader->IsDone());
+    EXPECT_TRUE(Mgr().IsAssetLoaded("B/b.bytes"));
+    loader->Dispose();
+    Mgr().GetAssetBundleCache("b.assetbundle")->Unload(true);
+}
+
 class HttpRequesterTest : public RequesterTest {
 protected:
     void SetUp() override {

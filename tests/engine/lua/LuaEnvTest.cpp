@@ -165,6 +165,26 @@ TEST(LuaEnv, TypedGlobals) {
     EXPECT_EQ(lua_gettop(env.State()), 0);
 }
 
+TEST(LuaEnv, NumberOnlyCallsPassTheirArgumentsAndLeaveTheStackAsFound) {
+    LuaEnv env;
+    env.DoString(R"(
+        function Tick(dt, unscaled) last = dt .. ' ' .. unscaled end
+        function Broken(dt) error('tick broke at ' .. dt) end
+    )");
+    lua_pushinteger(env.State(), 7);  // a caller's value below the call stays put
+    env.Global<void(float, double)>("Tick")(0.5f, 0.25);
+    EXPECT_EQ(env.Get<std::string>("last"), "0.5 0.25");
+    try {
+        env.Global<void(double)>("Broken")(2.0);
+        ADD_FAILURE();
+    } catch (const LuaError& e) {
+        EXPECT_NE(e.Message().find("tick broke at 2.0"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos);
+    }
+    ASSERT_EQ(lua_gettop(env.State()), 1);
+    EXPECT_EQ(lua_tointeger(env.State(), 1), 7);
+}
+
 TEST(LuaEnv, LoadCompilesWithoutRunning) {
     LuaEnv env;
     const engine::LuaRef chunk = env.Load("ran = true return 1 + 2", "=loaded");
