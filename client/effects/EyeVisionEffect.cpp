@@ -117,10 +117,7 @@ void EyeVisionEffect::Update() {
     }
 }
 
-void EyeVisionEffect::OnPostRender() {
-    engine::Material* mat = m_mat.Get();
-    if (m_alpha <= 0.01f || !mat) return;
-    mat->SetFloat("_Alpha", m_alpha);
+void EyeVisionEffect::UpdateWindow() {
     const float width = static_cast<float>(std::max(1, engine::Screen::Width()));
     const float height = static_cast<float>(std::max(1, engine::Screen::Height()));
     m_resolutionScale = width / 1280.0f;
@@ -133,6 +130,13 @@ void EyeVisionEffect::OnPostRender() {
     }
     m_topLeft = {m_pos.x - m_viewPortExtendX, m_pos.y - m_viewPortExtendY};
     m_bottomRight = {m_pos.x + m_viewPortExtendX, m_pos.y + m_viewPortExtendY};
+}
+
+void EyeVisionEffect::OnPostRender() {
+    engine::Material* mat = m_mat.Get();
+    if (m_alpha <= 0.01f || !mat) return;
+    mat->SetFloat("_Alpha", m_alpha);
+    UpdateWindow();
     const float left = m_topLeft.x, bottom = m_topLeft.y, right = m_bottomRight.x, top = m_bottomRight.y;
     if (left > 0.0f) ScreenQuad{0.0f, 0.0f, left, 1.0f}.Draw(mat, 1);
     if (right < 1.0f) ScreenQuad{right, 0.0f, 1.0f, 1.0f}.Draw(mat, 1);

@@ -38,6 +38,8 @@ public:
     engine::Vector3 GetTargetVector() const { return m_targetVector; }
     void SetTargetVector(engine::Vector3 v) { m_targetVector = v; }
 
+    // The window of this frame: half-extents from the sizes and the screen, centre from the followed point.
+    void UpdateWindow();
     // Window corners of the last drawing, viewport units: lower-left and upper-right.
     engine::Vector2 LowerLeft() const { return m_topLeft; }
     engine::Vector2 UpperRight() const { return m_bottomRight; }
