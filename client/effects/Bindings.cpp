@@ -16,6 +16,7 @@
 #include "engine/lua/Class.h"
 #include "engine/lua/Delegate.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/lua/LuaRef.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -81,7 +82,7 @@ void RegisterPostRenderLua(engine::LuaEnv& env) {
 
     Class<ScreenColorSlots>(env, "velko.ScreenColorEffectSlots", lua::ByValue)
         .Meta("__index", [](const ScreenColorSlots&, int slot) { return ScreenColorEffect::Instance(slot); })
-        .Meta("__newindex", [](const ScreenColorSlots&, int, ScreenColorEffect*) {
+        .Meta("__newindex", [](const ScreenColorSlots&, const engine::LuaRef&, const engine::LuaRef&) {
             throw std::invalid_argument("ScreenColorEffect.instance is read-only");
         })
         .Meta("__len", [](const ScreenColorSlots&) { return ScreenColorEffect::kSlotCount; });
