@@ -136,4 +136,24 @@ function tests.eye_vision_faces()
     T.isnil(V.instance)
 end
 
+function tests.sample_runs_every_step()
+    local sample = require("screen_effects")
+    local run = sample.Start()
+    local frames = 0
+    local flashSeen = false
+    while run:Frame() do
+        host.Step(1)
+        frames = frames + 1
+        if run.step == 1 and host.Pixel(5, 5).r > 0.9 then flashSeen = true end
+        T.truthy(frames < 200, "the sample ends")
+    end
+    T.truthy(flashSeen, "the flash reached full red")
+    T.eq(#run.done, #sample.steps)
+    host.Step(2)
+    for slot = 0, 3 do T.isnil(SCE.instance[slot]) end
+    T.isnil(velko.ScreenSummonEffect.instance)
+    T.isnil(velko.EyeBlinkEffect.instance)
+    T.isnil(velko.EyeVisionEffect.instance)
+end
+
 return T.run(tests)

@@ -1,11 +1,14 @@
-// The effects' Lua face (tests/lua/effects_face.lua) in a VM built by the player's installer.
+// The effects' Lua face (tests/lua/effects_face.lua) and the sample of samples/effects, in a VM built by the
+// player's own installer.
 
 #include <string>
 
 #include "client/core/TweenCalls.h"
 #include "client/launch/ClientSetup.h"
+#include "client/luahost/LuaManager.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
+#include "engine/lua/LuaEnv.h"
 #include "tests/client/effects/EffectsFixture.h"
 #include "tests/support/LuaScriptTest.h"
 
@@ -16,27 +19,35 @@ struct Host {};
 
 class EffectsLua : public EffectsTest {
 protected:
-    void SetUp() override {
-        EffectsTest::SetUp();
-        s_self = this;
-    }
     void TearDown() override {
-        s_self = nullptr;
         velko::TweenCalls::Clear();
         EffectsTest::TearDown();
     }
-    static void Setup(engine::LuaEnv& env) {
-        qirn::InstallClientLua(env);
-        engine::lua::Class<Host>(env, "host")
-            .Static("Step", [](int frames) { s_self->Frame(frames); })
+    std::string Run(const std::string& script) {
+        qirn::RegisterClientTypes();
+        auto* manager = engine::SceneObject::Create("LuaManager")->AddComponent<qirn::LuaManager>();
+        manager->InitLuaEnv();
+        engine::LuaEnv* env = manager->GetLuaEnv();
+        if (!env) return "no VM";
+        env->AddLoader(testsupport::FolderLoader(testsupport::LuaTestDir()));
+        env->AddLoader(testsupport::FolderLoader(testsupport::SourceDir() / "samples/effects"));
+        engine::lua::Class<Host>(*env, "host")
+            .Static("Step", [this](int frames) { Frame(frames); })
             .Static("Pixel", [](int x, int y) { return Px(x, y); })
-            .Static("Logged", [](std::string text) { return s_self->m_log.Contains(text); });
+            .Static("Logged", [this](std::string text) { return m_log.Contains(text); });
+        try {
+            env->DoString("require('" + script + "')", "=" + script);
+        } catch (const engine::LuaError& e) {
+            return e.Message() + "\n" + e.Traceback();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
     }
-    static inline EffectsLua* s_self = nullptr;
     engine::LogCapture m_log;
 };
 
-TEST_F(EffectsLua, Script) { EXPECT_EQ(testsupport::RunLuaScript("effects_face", &Setup), ""); }
+TEST_F(EffectsLua, Script) { EXPECT_EQ(Run("effects_face"), ""); }
 
 }  // namespace
 }  // namespace effectstest
