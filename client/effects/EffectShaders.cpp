@@ -14,6 +14,7 @@ namespace {
 using engine::Shader;
 using engine::ShaderPass;
 using engine::ShaderPropertyType;
+using engine::OverlayPass;
 
 constexpr const char* kCurtainFragment = R"(
 in vec2 v_uv;
@@ -66,13 +67,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(0.0, 0.0, 0.0, _Alpha); }
 )";
 
-constexpr const char* kCopyFragment = R"(
-in vec2 v_uv;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_uv); }
-)";
-
 constexpr const char* kCombineFragment = R"(
 in vec2 v_uv;
 uniform sampler2D _MainTex;
@@ -82,40 +76,26 @@ out vec4 fragColor;
 void main() { fragColor = mix(texture(_MainTex, v_uv), texture(_BlurTex, v_uv), _Blur); }
 )";
 
-ShaderPass OverlayPass(const char* fragment, bool blend) {
-    ShaderPass p;
-    p.fragment = fragment;
-    p.blend = blend;
-    p.sourceFactor = blend ? engine::BlendFactor::SrcAlpha : engine::BlendFactor::One;
-    p.destinationFactor = blend ? engine::BlendFactor::OneMinusSrcAlpha : engine::BlendFactor::Zero;
-    p.depthTest = engine::CompareFunction::Always;
-    p.depthWrite = false;
-    p.cull = engine::CullMode::Off;
-    return p;
-}
-
 Shader::Property Float(const char* name, float value) { return {name, ShaderPropertyType::Float, {value, 0, 0, 0}}; }
 Shader::Property Tex(const char* name) { return {name, ShaderPropertyType::Texture, {}}; }
 
 void Add(const char* name, std::vector<ShaderPass> passes, std::vector<Shader::Property> properties) {
-    if (Shader* existing = Shader::Find(name); existing && !existing->GetPasses().empty()) return;
-    auto shader = std::make_shared<Shader>(name, engine::RenderQueue::Overlay, static_cast<int>(passes.size()));
-    shader->SetPasses(std::move(passes));
-    for (auto& p : properties) shader->DeclareProperty(std::move(p));
-    Shader::Register(std::move(shader));
+    engine::RegisterShaderOnce(name, engine::RenderQueue::Overlay, std::move(passes), std::move(properties));
 }
 
 }  // namespace
 
 void RegisterEffectShaders() {
     engine::RegisterBuiltinShaders();
+    // The reduced image is a plain copy: the renderer's own copy pass.
+    const ShaderPass copy = Shader::Find("Hidden/BlitCopy")->GetPasses().at(0);
     Add("Hidden/SummonCurtain", {OverlayPass(kCurtainFragment, true)},
         {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}, Tex("_AlphaTex")});
     Add("Hidden/ScreenShot", {OverlayPass(kScreenShotFragment, true)}, {Tex("_ScreenShotTex"), Float("_Alpha", 1)});
     Add("Hidden/EyeBlink", {OverlayPass(kBlinkFragment, false)},
         {Tex("_MainTex"), Float("_BlurAmount", 0), Float("_BlinkX", 1), Float("_BlinkY", 2)});
     Add("Hidden/EyeVision",
-        {OverlayPass(kWindowFragment, true), OverlayPass(kDarkFragment, true), OverlayPass(kCopyFragment, false),
+        {OverlayPass(kWindowFragment, true), OverlayPass(kDarkFragment, true), copy,
          OverlayPass(kCombineFragment, false)},
         {Tex("_MainTex"), Tex("_BlurTex"), Float("_Alpha", 1), Float("_Blur", 0)});
 }
