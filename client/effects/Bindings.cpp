@@ -1,24 +1,218 @@
 #include "client/effects/Bindings.h"
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "client/effects/BgBlurEffect.h"
+#include "client/effects/CameraEffectShaders.h"
+#include "client/effects/CameraPostRender.h"
 #include "client/effects/ColorInvertEffect.h"
+#include "client/effects/DepthCamera.h"
+#include "client/effects/EffectShaders.h"
+#include "client/effects/EyeBlinkEffect.h"
+#include "client/effects/EyeVisionEffect.h"
+#include "client/effects/FogWithNoise.h"
 #include "client/effects/GrayscaleEffect.h"
+#include "client/effects/MatcapMaker.h"
+#include "client/effects/Mirror.h"
 #include "client/effects/MotionBlurEffect.h"
+#include "client/effects/PostRenderEffectBase.h"
+#include "client/effects/RenderTextureMgr.h"
+#include "client/effects/ScreenColorEffect.h"
+#include "client/effects/ScreenShotEffect.h"
+#include "client/effects/ScreenSummonEffect.h"
 #include "engine/lua/Class.h"
-#include "engine/ui/Bindings.h"
+#include "engine/lua/Delegate.h"
+#include "engine/lua/LuaEnv.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
-namespace velko {
+namespace velko::effects {
+namespace {
 
-void RegisterEffectsLua(engine::LuaEnv& env) {
-    engine::RegisterEngineLua(env);
+namespace lua = engine::lua;
+using lua::Class;
+using lua::Defaults;
+
+// velko.ScreenColorEffect.instance: indexed by slot 0-3; another index is a Lua error.
+struct ScreenColorSlots {};
+
+void RegisterPostRenderTypes() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Register<CameraPostRender>("velko.CameraPostRender");
+        engine::ComponentRegistry::Register<ScreenColorEffect>("velko.ScreenColorEffect");
+        engine::ComponentRegistry::Register<ScreenSummonEffect>("velko.ScreenSummonEffect");
+        engine::ComponentRegistry::Register<ScreenShotEffect>("velko.ScreenShotEffect");
+        engine::ComponentRegistry::Register<EyeBlinkEffect>("velko.EyeBlinkEffect");
+        engine::ComponentRegistry::Register<EyeVisionEffect>("velko.EyeVisionEffect");
+        return true;
+    }();
+    (void)registered;
+}
+
+void RegisterPostRenderLua(engine::LuaEnv& env) {
+    RegisterPostRenderTypes();
+    RegisterEffectShaders();
+    lua::Delegate<void()>::Register(env, "Action");
+
+    Class<PostRenderEffectBase, engine::Behaviour>(env, "velko.PostRenderEffectBase")
+        .Method("PostRender", &PostRenderEffectBase::PostRender)
+        .Method("AddPostRenderEffect",
+                [](PostRenderEffectBase& e, engine::Camera* camera, int priority) { e.AddPostRenderEffect(camera, priority); })
+        .Method("DelPostRenderEffect", &PostRenderEffectBase::DelPostRenderEffect);
+
+    Class<CameraPostRender, engine::Behaviour>(env, "velko.CameraPostRender")
+        .Static("Get", &CameraPostRender::Get)
+        .Static("AddHandler", &CameraPostRender::AddHandler)
+        .Static("DelHandler", &CameraPostRender::DelHandler)
+        .Static("HandlePostRender", &CameraPostRender::HandlePostRender);
+
+    Class<RenderTextureMgr>(env, "velko.RenderTextureMgr")
+        .Static("GetInstance",
+                [] { return std::shared_ptr<RenderTextureMgr>(&RenderTextureMgr::GetInstance(), [](RenderTextureMgr*) {}); })
+        // The in-out texture comes back as the result.
+        .Method("CreateRT",
+                [](RenderTextureMgr& m, engine::RenderTexture* rt, int width, int height, int depth) {
+                    engine::Ref<engine::RenderTexture> ref(rt);
+                    m.CreateRT(ref, width, height, depth);
+                    return ref.Get();
+                })
+        .Method("CreateScreenRT", &RenderTextureMgr::CreateScreenRT)
+        .Method("CreateScreenBlurRT", &RenderTextureMgr::CreateScreenBlurRT)
+        .Method("DisposeScreenRT", &RenderTextureMgr::DisposeScreenRT)
+        .Method("DisposeScreenBlurRT", &RenderTextureMgr::DisposeScreenBlurRT)
+        .Method("Clear", &RenderTextureMgr::Clear);
+
+    Class<ScreenColorSlots>(env, "velko.ScreenColorEffectSlots", lua::ByValue)
+        .Meta("__index", [](const ScreenColorSlots&, int slot) { return ScreenColorEffect::Instance(slot); })
+        .Meta("__newindex", [](const ScreenColorSlots&, int, ScreenColorEffect*) {
+            throw std::invalid_argument("ScreenColorEffect.instance is read-only");
+        })
+        .Meta("__len", [](const ScreenColorSlots&) { return ScreenColorEffect::kSlotCount; });
+
+    Class<ScreenColorEffect, PostRenderEffectBase>(env, "velko.ScreenColorEffect")
+        .Static("ApplyScreenColorEffect", &ScreenColorEffect::ApplyScreenColorEffect, Defaults(false, 0))
+        .Static("StopScreenColorEffect", &ScreenColorEffect::StopScreenColorEffect, Defaults(0))
+        .Static("TweenScreenColorAlpha", &ScreenColorEffect::TweenScreenColorAlpha, Defaults(0))
+        .StaticReadOnly("instance", [] { return ScreenColorSlots{}; })
+        .Property("alpha", &ScreenColorEffect::alpha)
+        .Property("color", &ScreenColorEffect::color)
+        .Property("startTime", &ScreenColorEffect::startTime)
+        .Property("endTime", &ScreenColorEffect::endTime)
+        .Property("alphaDuration", &ScreenColorEffect::alphaDuration)
+        .Property(
+            "priority", [](const ScreenColorEffect& e) { return e.priority; },
+            [](ScreenColorEffect& e, int slot) {
+                if (slot < 0 || slot >= ScreenColorEffect::kSlotCount)
+                    throw std::out_of_range("ScreenColorEffect.priority " + std::to_string(slot) + " is outside 0 to 3");
+                e.priority = slot;
+            })
+        .Property("coverUI", &ScreenColorEffect::coverUI);
+
+    Class<ScreenSummonEffect, PostRenderEffectBase>(env, "velko.ScreenSummonEffect")
+        .Static("ApplyScreenColorEffect", &ScreenSummonEffect::ApplyScreenColorEffect)
+        .Static("StopScreenColorEffect", &ScreenSummonEffect::StopScreenColorEffect)
+        .StaticReadOnly("instance", [] { return ScreenSummonEffect::Instance(); })
+        .Property("color", &ScreenSummonEffect::color)
+        .Property("startTime", &ScreenSummonEffect::startTime)
+        .Property("endTime", &ScreenSummonEffect::endTime);
+
+    Class<ScreenShotEffect, engine::Behaviour>(env, "velko.ScreenShotEffect")
+        .Static("ApplyScreenShotEffect", &ScreenShotEffect::ApplyScreenShotEffect)
+        .Static("StopScreenShotEffect", &ScreenShotEffect::StopScreenShotEffect)
+        .Method("CaptureScreensShotTex", &ScreenShotEffect::CaptureScreensShotTex);
+
+    Class<EyeBlinkEffect, PostRenderEffectBase>(env, "velko.EyeBlinkEffect")
+        .Static("ApplyBlinkEffect", &EyeBlinkEffect::ApplyBlinkEffect)
+        .Static("StopBlinkEffect", &EyeBlinkEffect::StopBlinkEffect)
+        .StaticReadOnly("instance", [] { return EyeBlinkEffect::Instance(); })
+        .Property("m_mat", &EyeBlinkEffect::m_mat)
+        .Property("m_delay", &EyeBlinkEffect::m_delay)
+        .Property("m_duration", &EyeBlinkEffect::m_duration)
+        .Property("m_totalDuration", &EyeBlinkEffect::m_totalDuration)
+        .Property("m_blurAmount", &EyeBlinkEffect::m_blurAmount)
+        .Property("m_blinkX", &EyeBlinkEffect::m_blinkX)
+        .Property("m_blinkY", &EyeBlinkEffect::m_blinkY)
+        .Property("m_callback", &EyeBlinkEffect::m_callback);
+
+    Class<EyeVisionEffect, engine::Behaviour>(env, "velko.EyeVisionEffect")
+        .Static("ApplyEyeVisionEffect", &EyeVisionEffect::ApplyEyeVisionEffect)
+        .Static("StopEyeVisionEffect", &EyeVisionEffect::StopEyeVisionEffect)
+        .StaticReadOnly("instance", [] { return EyeVisionEffect::Instance(); })
+        .Method("Blink", &EyeVisionEffect::Blink)
+        .Method("ChangeBlur", &EyeVisionEffect::ChangeBlur)
+        .Property("SizeX", &EyeVisionEffect::GetSizeX, &EyeVisionEffect::SetSizeX)
+        .Property("SizeY", &EyeVisionEffect::GetSizeY, &EyeVisionEffect::SetSizeY)
+        .Property("TargetTransform", &EyeVisionEffect::GetTargetTransform, &EyeVisionEffect::SetTargetTransform)
+        .Property("TargetVector", &EyeVisionEffect::GetTargetVector, &EyeVisionEffect::SetTargetVector)
+        .Property("m_alpha", &EyeVisionEffect::m_alpha)
+        .Property("m_targetTransform", &EyeVisionEffect::m_targetTransform)
+        .Property("m_targetVector", &EyeVisionEffect::m_targetVector)
+        .Property("m_startTime", &EyeVisionEffect::m_startTime)
+        .Property("m_endTime", &EyeVisionEffect::m_endTime)
+        .Property("m_changeTime", &EyeVisionEffect::m_changeTime)
+        .Property("m_sizeX", &EyeVisionEffect::m_sizeX)
+        .Property("m_sizeY", &EyeVisionEffect::m_sizeY)
+        .Property("m_blur", &EyeVisionEffect::m_blur)
+        .Property("m_camera", &EyeVisionEffect::m_camera);
+}
+
+}  // namespace
+
+void RegisterLua(engine::LuaEnv& env) {
+    if (!env.State()) throw std::logic_error("velko::effects::RegisterLua: the Lua VM is closed");
+    RegisterPostRenderLua(env);
     RegisterCameraEffectsLua(env);
 }
 
-// ---- Camera effects: close-ups, image filters, afterimages, matcap and fog ----
+// ---- camera image effects -------------------------------------------------------------------------------------
+// This section belongs to the camera image effects; it replaces the empty block below in one piece.
 
 namespace {
 
-using engine::lua::Class;
+void RegisterCameraEffectTypes() {
+    static const bool registered = [] {
+        using engine::ComponentRegistry;
+        ComponentRegistry::Register<BgBlurEffect>("velko.BgBlurEffect")
+            .Field("iterations", &BgBlurEffect::iterations)
+            .Field("blurSpread", &BgBlurEffect::blurSpread)
+            .Field("downSample", &BgBlurEffect::downSample);
+        ComponentRegistry::Register<MotionBlurEffect>("velko.MotionBlurEffect")
+            .Field("m_blurAmount", &MotionBlurEffect::m_blurAmount)
+            .Field("m_duration", &MotionBlurEffect::m_duration);
+        ComponentRegistry::Register<ColorInvertEffect>("velko.ColorInvertEffect")
+            .Field("m_blurAmount", &ColorInvertEffect::m_blurAmount);
+        ComponentRegistry::Register<GrayscaleEffect>("velko.GrayscaleEffect");
+        ComponentRegistry::Register<MatcapMaker>("velko.MatcapMaker");
+        ComponentRegistry::Register<DepthCamera>("velko.DepthCamera")
+            .Field("m_OpenDepthTexture", &DepthCamera::m_OpenDepthTexture)
+            .Field("m_waterRender", &DepthCamera::m_waterRender);
+        ComponentRegistry::Register<Mirror>("velko.Mirror")
+            .Field("ReflectionSample", &Mirror::ReflectionSample)
+            .Field("m_TextureSize", &Mirror::m_TextureSize)
+            .Field("m_ClipPlaneOffset", &Mirror::m_ClipPlaneOffset)
+            .Field("normalTrans", &Mirror::normalTrans)
+            .Field("render", &Mirror::render)
+            .Field("cam", &Mirror::cam)
+            .Field("m_ReflectLayers", &Mirror::m_ReflectLayers);
+        ComponentRegistry::Register<FogWithNoise>("velko.FogWithNoise")
+            .Field("fogMaterial", &FogWithNoise::fogMaterial)
+            .Field("fogDensity", &FogWithNoise::fogDensity)
+            .Field("fogColor", &FogWithNoise::fogColor)
+            .Field("fogStart", &FogWithNoise::fogStart)
+            .Field("fogEnd", &FogWithNoise::fogEnd)
+            .Field("fogXSpeed", &FogWithNoise::fogXSpeed)
+            .Field("fogYSpeed", &FogWithNoise::fogYSpeed)
+            .Field("noiseAmount", &FogWithNoise::noiseAmount);
+        return true;
+    }();
+    (void)registered;
+}
 
 void BindImageEffects(engine::LuaEnv& env) {
     Class<BgBlurEffect, engine::Behaviour>(env, "velko.BgBlurEffect")
@@ -43,11 +237,29 @@ void BindImageEffects(engine::LuaEnv& env) {
         .Method("Init", &GrayscaleEffect::Init);
 }
 
+void BindMaterialFeeders(engine::LuaEnv& env) {
+    Class<MatcapMaker, engine::Behaviour>(env, "velko.MatcapMaker")
+        .Method("Prepare", &MatcapMaker::Prepare, Defaults(256, 0.36f));
+    Class<FogWithNoise, engine::Behaviour>(env, "velko.FogWithNoise")
+        .Property("fogMaterial", &FogWithNoise::fogMaterial)
+        .Property("fogDensity", &FogWithNoise::fogDensity)
+        .Property("fogColor", &FogWithNoise::fogColor)
+        .Property("fogStart", &FogWithNoise::fogStart)
+        .Property("fogEnd", &FogWithNoise::fogEnd)
+        .Property("fogXSpeed", &FogWithNoise::fogXSpeed)
+        .Property("fogYSpeed", &FogWithNoise::fogYSpeed)
+        .Property("noiseAmount", &FogWithNoise::noiseAmount)
+        .ReadOnly("thisCamera", &FogWithNoise::GetThisCamera)
+        .ReadOnly("cameraTransform", &FogWithNoise::GetCameraTransform);
+}
+
 }  // namespace
 
 void RegisterCameraEffectsLua(engine::LuaEnv& env) {
-    engine::RegisterEngineLua(env);
+    RegisterCameraEffectTypes();
+    RegisterCameraEffectShaders();
     BindImageEffects(env);
+    BindMaterialFeeders(env);
 }
 
-}  // namespace velko
+}  // namespace velko::effects

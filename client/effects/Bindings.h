@@ -1,18 +1,18 @@
 #pragma once
-// The Lua face of the screen effects (velko.*). RegisterEffectsLua registers the engine types first, then every
-// effect class with its engine base. Needs no Lua header.
+// The Lua face of the screen effects (velko.CameraPostRender, velko.ScreenColorEffect, ...): one entry that
+// registers the effects' component types and stand-in shaders, then every class of this folder. Call it after
+// the engine's types. Needs no Lua header.
 
 namespace engine {
 class LuaEnv;
 }
 
-namespace velko {
+namespace velko::effects {
 
-// Everything below. Idempotent per VM.
-void RegisterEffectsLua(engine::LuaEnv& env);
-// The camera effects' block: velko.BgBlurEffect, velko.MotionBlurEffect, velko.ColorInvertEffect,
-// velko.GrayscaleEffect, velko.CloseUpEffect, velko.NewCloseUpEffect, velko.GhostingEffect, velko.Ghosting,
-// velko.MatcapMaker, velko.FogWithNoise.
+void RegisterLua(engine::LuaEnv& env);
+
+// The camera image effects' block (close-up, background blur, motion blur, inversion, greyscale, afterimages,
+// matcap, depth, mirror, fog), at the end of Bindings.cpp.
 void RegisterCameraEffectsLua(engine::LuaEnv& env);
 
-}  // namespace velko
+}  // namespace velko::effects
