@@ -7,6 +7,7 @@
 #include "client/effects/BgBlurEffect.h"
 #include "client/effects/CameraEffectShaders.h"
 #include "client/effects/CameraPostRender.h"
+#include "client/effects/CloseUpEffect.h"
 #include "client/effects/ColorInvertEffect.h"
 #include "client/effects/DepthCamera.h"
 #include "client/effects/EffectShaders.h"
@@ -188,6 +189,9 @@ void RegisterCameraEffectTypes() {
         ComponentRegistry::Register<ColorInvertEffect>("velko.ColorInvertEffect")
             .Field("m_blurAmount", &ColorInvertEffect::m_blurAmount);
         ComponentRegistry::Register<GrayscaleEffect>("velko.GrayscaleEffect");
+        ComponentRegistry::Register<CloseUpEffect>("velko.CloseUpEffect")
+            .Field("maskBGColor", &CloseUpEffect::maskBGColor)
+            .Field("maskFGColor", &CloseUpEffect::maskFGColor);
         ComponentRegistry::Register<MatcapMaker>("velko.MatcapMaker");
         ComponentRegistry::Register<DepthCamera>("velko.DepthCamera")
             .Field("m_OpenDepthTexture", &DepthCamera::m_OpenDepthTexture)
@@ -237,6 +241,21 @@ void BindImageEffects(engine::LuaEnv& env) {
         .Method("Init", &GrayscaleEffect::Init);
 }
 
+void BindCloseUp(engine::LuaEnv& env) {
+    Class<CloseUpEffect, PostRenderEffectBase>(env, "velko.CloseUpEffect")
+        .Static("ApplyCloseUpEffect", &CloseUpEffect::ApplyCloseUpEffect)
+        .Static("StopCloseUpEffect", &CloseUpEffect::StopCloseUpEffect)
+        .Static("AdjustBGColor", &CloseUpEffect::AdjustBGColor, Defaults(0.1f))
+        .Static("AdjustBGColorComplete", &CloseUpEffect::AdjustBGColorComplete)
+        .Static("SetCloseUpEffectColor", &CloseUpEffect::SetCloseUpEffectColor)
+        .StaticProperty("MaskBGColor", &CloseUpEffect::MaskBGColor)
+        .StaticProperty("MaskFGColor", &CloseUpEffect::MaskFGColor)
+        .StaticReadOnly("instance", &CloseUpEffect::GetInstance)
+        .Method("RealEffect", &CloseUpEffect::RealEffect)
+        .Property("maskBGColor", &CloseUpEffect::maskBGColor)
+        .Property("maskFGColor", &CloseUpEffect::maskFGColor);
+}
+
 void BindMaterialFeeders(engine::LuaEnv& env) {
     Class<MatcapMaker, engine::Behaviour>(env, "velko.MatcapMaker")
         .Method("Prepare", &MatcapMaker::Prepare, Defaults(256, 0.36f));
@@ -259,6 +278,7 @@ void RegisterCameraEffectsLua(engine::LuaEnv& env) {
     RegisterCameraEffectTypes();
     RegisterCameraEffectShaders();
     BindImageEffects(env);
+    BindCloseUp(env);
     BindMaterialFeeders(env);
 }
 
