@@ -97,4 +97,20 @@ function tests.matcap_prepare_defaults_and_fog_fields()
     engine.Object.DestroyNow(ball)
 end
 
+function tests.sample_runs_every_step()
+    local sample = require("camera_effects")
+    local run = sample.Start()
+    local frames = 0
+    while run:Frame() do
+        host.Step(1)
+        frames = frames + 1
+        T.truthy(frames < 200, "the sample ends")
+    end
+    T.eq(#run.done, #sample.steps)
+    host.Step(1)
+    T.eq(velko.CloseUpEffect.instance, nil)
+    T.eq(mainObject:GetComponent("velko.FogWithNoise"), nil)
+    T.eq(mainObject:GetComponent("velko.GrayscaleEffect"), nil)
+end
+
 return T.run(tests)

@@ -23,6 +23,7 @@ TEST_F(CameraEffectsLua, ScriptReachesEveryCameraEffect) {
     engine::LuaEnv* env = manager->GetLuaEnv();
     ASSERT_NE(env, nullptr);
     env->AddLoader(testsupport::FolderLoader(testsupport::LuaTestDir()));
+    env->AddLoader(testsupport::FolderLoader(testsupport::SourceDir() / "samples/effects"));
     engine::lua::Class<Host>(*env, "host").Static("Step", [this](int frames) { Frames(frames); });
     std::string failure;
     try {
