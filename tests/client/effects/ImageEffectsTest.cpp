@@ -273,7 +273,12 @@ TEST_F(ImageEffects, GreyIsTheLuminanceAndDisablingRemovesTheEffect) {
 }
 
 TEST_F(ImageEffects, GreyNeedsAMainCamera) {
+    GrayscaleEffect::ApplyEffect(NewMaterial("Hidden/Grayscale"));
+    const engine::Ref<engine::Material> copy(GrayscaleEffect::GetInstance()->GetMaterial());
+    Frame();
     engine::DestroyNow(m_main->GetSceneObject());
+    EXPECT_EQ(GrayscaleEffect::GetInstance(), nullptr);
+    EXPECT_FALSE(copy);
     EXPECT_THROW(GrayscaleEffect::ApplyEffect(NewMaterial("Hidden/Grayscale")), std::invalid_argument);
     GrayscaleEffect::ApplyEffect(nullptr);  // none: nothing, not even the check
 }
