@@ -18,6 +18,7 @@
 #include "client/effects/MatcapMaker.h"
 #include "client/effects/Mirror.h"
 #include "client/effects/MotionBlurEffect.h"
+#include "client/effects/NewCloseUpEffect.h"
 #include "client/effects/PostRenderEffectBase.h"
 #include "client/effects/RenderTextureMgr.h"
 #include "client/effects/ScreenColorEffect.h"
@@ -192,6 +193,12 @@ void RegisterCameraEffectTypes() {
         ComponentRegistry::Register<CloseUpEffect>("velko.CloseUpEffect")
             .Field("maskBGColor", &CloseUpEffect::maskBGColor)
             .Field("maskFGColor", &CloseUpEffect::maskFGColor);
+        ComponentRegistry::Register<NewCloseUpEffect>("velko.NewCloseUpEffect")
+            .Field("maskBGColor", &NewCloseUpEffect::maskBGColor)
+            .Field("maskFGColor", &NewCloseUpEffect::maskFGColor)
+            .Field("iterations", &NewCloseUpEffect::iterations)
+            .Field("blurSpread", &NewCloseUpEffect::blurSpread)
+            .Field("downSample", &NewCloseUpEffect::downSample);
         ComponentRegistry::Register<MatcapMaker>("velko.MatcapMaker");
         ComponentRegistry::Register<DepthCamera>("velko.DepthCamera")
             .Field("m_OpenDepthTexture", &DepthCamera::m_OpenDepthTexture)
@@ -254,6 +261,21 @@ void BindCloseUp(engine::LuaEnv& env) {
         .Method("RealEffect", &CloseUpEffect::RealEffect)
         .Property("maskBGColor", &CloseUpEffect::maskBGColor)
         .Property("maskFGColor", &CloseUpEffect::maskFGColor);
+    Class<NewCloseUpEffect, engine::Behaviour>(env, "velko.NewCloseUpEffect")
+        .Static("ApplyCloseUpEffect", &NewCloseUpEffect::ApplyCloseUpEffect)
+        .Static("StopCloseUpEffect", &NewCloseUpEffect::StopCloseUpEffect)
+        .Static("AdjustBGColor", &NewCloseUpEffect::AdjustBGColor, Defaults(0.1f))
+        .Static("AdjustBGColorComplete", &NewCloseUpEffect::AdjustBGColorComplete)
+        .Static("SetCloseUpEffectColor", &NewCloseUpEffect::SetCloseUpEffectColor)
+        .StaticProperty("MaskBGColor", &NewCloseUpEffect::MaskBGColor)
+        .StaticProperty("MaskFGColor", &NewCloseUpEffect::MaskFGColor)
+        .StaticReadOnly("instance", &NewCloseUpEffect::GetInstance)
+        .Method("DoEffect", &NewCloseUpEffect::DoEffect)
+        .Property("maskBGColor", &NewCloseUpEffect::maskBGColor)
+        .Property("maskFGColor", &NewCloseUpEffect::maskFGColor)
+        .Property("iterations", &NewCloseUpEffect::iterations)
+        .Property("blurSpread", &NewCloseUpEffect::blurSpread)
+        .Property("downSample", &NewCloseUpEffect::downSample);
 }
 
 void BindMaterialFeeders(engine::LuaEnv& env) {

@@ -10,6 +10,19 @@ namespace {
 constexpr float kVisibleAlpha = 0.01f;
 }
 
+void SetCloseUpColors(engine::Color& background, engine::Color& foreground, engine::Color color) {
+    background = color;
+    foreground = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f};
+}
+
+bool CountDownColorChange(float& secondsLeft, float dt) {
+    if (secondsLeft <= 0.0f) return false;
+    secondsLeft -= dt;
+    if (secondsLeft > 0.0f) return false;
+    secondsLeft = 0.0f;
+    return true;
+}
+
 void CloseUpEffect::ApplyCloseUpEffect(engine::Material* mat) {
     if (!mat) return;
     if (!instance) {
@@ -30,9 +43,7 @@ void CloseUpEffect::StopCloseUpEffect() {
 
 void CloseUpEffect::SetCloseUpEffectColor(engine::Color color) {
     CloseUpEffect* live = instance.Get();
-    if (!live) return;
-    live->maskBGColor = color;
-    live->maskFGColor = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f};
+    if (live) SetCloseUpColors(live->maskBGColor, live->maskFGColor, color);
 }
 
 void CloseUpEffect::AdjustBGColor(engine::Camera* camera, engine::Color color, float time) {
@@ -66,16 +77,9 @@ engine::Camera* CloseUpEffect::GetLayerCamera() const {
 }
 
 void CloseUpEffect::Update() {
-    if (chgShaderLeftS <= 0.0f) return;
-    chgShaderLeftS -= engine::Time::GetDeltaTime();
-    if (chgShaderLeftS > 0.0f) return;
-    chgShaderLeftS = 0.0f;
     // The colour operations act on the live effect; an effect that is not live restores its own.
-    if (instance.Get() == this) {
-        AdjustBGColorComplete();
-    } else {
-        maskBGColor = MaskBGColor;
-        maskFGColor = {MaskBGColor.r * 0.5f, MaskBGColor.g * 0.5f, MaskBGColor.b * 0.5f, MaskBGColor.a * 0.5f};
+    if (CountDownColorChange(chgShaderLeftS, engine::Time::GetDeltaTime())) {
+        SetCloseUpColors(maskBGColor, maskFGColor, MaskBGColor);
     }
 }
 

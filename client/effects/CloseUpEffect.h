@@ -18,6 +18,11 @@
 
 namespace velko {
 
+// The close-ups' colour rule: background = color, foreground = color x 0.5 (alpha included).
+void SetCloseUpColors(engine::Color& background, engine::Color& foreground, engine::Color color);
+// Counts a timed colour change down by dt; true once when it runs out (the time is then 0).
+bool CountDownColorChange(float& secondsLeft, float dt);
+
 class CloseUpEffect : public PostRenderEffectBase {
 public:
     static constexpr int kLowLayer = 20;

@@ -1,5 +1,5 @@
 -- The camera effects from Lua: velko.BgBlurEffect, MotionBlurEffect, ColorInvertEffect, GrayscaleEffect,
--- CloseUpEffect, MatcapMaker and FogWithNoise. The host has a "Main Camera"; host.Step(n) runs n frames.
+-- CloseUpEffect, NewCloseUpEffect, MatcapMaker and FogWithNoise. The host has a "Main Camera"; host.Step(n) runs n frames.
 local T = require("assert")
 local tests = {}
 
@@ -69,6 +69,27 @@ function tests.close_up_colours_and_default_time()
     velko.CloseUpEffect.StopCloseUpEffect()
     host.Step(1)
     T.eq(velko.CloseUpEffect.instance, nil)
+end
+
+function tests.new_close_up_from_a_list_with_a_none_entry()
+    local hero = engine.SceneObject("Hero")
+    velko.NewCloseUpEffect.ApplyCloseUpEffect(material("Hidden/ScreenColor"), {hero, nil, hero}, 20, 21, 1,
+                                              material("Hidden/SeparableBlur"))
+    local effect = velko.NewCloseUpEffect.instance
+    T.truthy(effect)
+    T.eq(effect.iterations, 3)
+    T.near(effect.blurSpread, 0.6, 1e-6)
+    T.eq(effect.downSample, 2)
+    velko.NewCloseUpEffect.AdjustBGColor(nil, engine.Color(1, 0, 0, 1))
+    T.eq(effect.maskFGColor.r, 0.5)
+    effect:DoEffect()
+    host.Step(1)
+    T.eq(effect.maskBGColor.r, 0.0)
+    velko.NewCloseUpEffect.StopCloseUpEffect()
+    velko.NewCloseUpEffect.StopCloseUpEffect()
+    host.Step(1)
+    T.eq(velko.NewCloseUpEffect.instance, nil)
+    engine.Object.DestroyNow(hero)
 end
 
 function tests.matcap_prepare_defaults_and_fog_fields()
