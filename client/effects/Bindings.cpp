@@ -4,10 +4,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/effects/BgBlurEffect.h"
+#include "client/effects/CameraEffectShaders.h"
 #include "client/effects/CameraPostRender.h"
+#include "client/effects/CloseUpEffect.h"
+#include "client/effects/ColorInvertEffect.h"
+#include "client/effects/DepthCamera.h"
 #include "client/effects/EffectShaders.h"
 #include "client/effects/EyeBlinkEffect.h"
 #include "client/effects/EyeVisionEffect.h"
+#include "client/effects/FogWithNoise.h"
+#include "client/effects/GrayscaleEffect.h"
+#include "client/effects/MatcapMaker.h"
+#include "client/effects/Mirror.h"
+#include "client/effects/MotionBlurEffect.h"
+#include "client/effects/NewCloseUpEffect.h"
 #include "client/effects/PostRenderEffectBase.h"
 #include "client/effects/RenderTextureMgr.h"
 #include "client/effects/ScreenColorEffect.h"
@@ -165,6 +176,133 @@ void RegisterLua(engine::LuaEnv& env) {
 // ---- camera image effects -------------------------------------------------------------------------------------
 // This section belongs to the camera image effects; it replaces the empty block below in one piece.
 
-void RegisterCameraEffectsLua(engine::LuaEnv& env) { (void)env; }
+namespace {
+
+void RegisterCameraEffectTypes() {
+    static const bool registered = [] {
+        using engine::ComponentRegistry;
+        ComponentRegistry::Register<BgBlurEffect>("velko.BgBlurEffect")
+            .Field("iterations", &BgBlurEffect::iterations)
+            .Field("blurSpread", &BgBlurEffect::blurSpread)
+            .Field("downSample", &BgBlurEffect::downSample);
+        ComponentRegistry::Register<MotionBlurEffect>("velko.MotionBlurEffect")
+            .Field("m_blurAmount", &MotionBlurEffect::m_blurAmount)
+            .Field("m_duration", &MotionBlurEffect::m_duration);
+        ComponentRegistry::Register<ColorInvertEffect>("velko.ColorInvertEffect")
+            .Field("m_blurAmount", &ColorInvertEffect::m_blurAmount);
+        ComponentRegistry::Register<GrayscaleEffect>("velko.GrayscaleEffect");
+        ComponentRegistry::Register<CloseUpEffect>("velko.CloseUpEffect")
+            .Field("maskBGColor", &CloseUpEffect::maskBGColor)
+            .Field("maskFGColor", &CloseUpEffect::maskFGColor);
+        ComponentRegistry::Register<NewCloseUpEffect>("velko.NewCloseUpEffect")
+            .Field("maskBGColor", &NewCloseUpEffect::maskBGColor)
+            .Field("maskFGColor", &NewCloseUpEffect::maskFGColor)
+            .Field("iterations", &NewCloseUpEffect::iterations)
+            .Field("blurSpread", &NewCloseUpEffect::blurSpread)
+            .Field("downSample", &NewCloseUpEffect::downSample);
+        ComponentRegistry::Register<MatcapMaker>("velko.MatcapMaker");
+        ComponentRegistry::Register<DepthCamera>("velko.DepthCamera")
+            .Field("m_OpenDepthTexture", &DepthCamera::m_OpenDepthTexture)
+            .Field("m_waterRender", &DepthCamera::m_waterRender);
+        ComponentRegistry::Register<Mirror>("velko.Mirror")
+            .Field("ReflectionSample", &Mirror::ReflectionSample)
+            .Field("m_TextureSize", &Mirror::m_TextureSize)
+            .Field("m_ClipPlaneOffset", &Mirror::m_ClipPlaneOffset)
+            .Field("normalTrans", &Mirror::normalTrans)
+            .Field("render", &Mirror::render)
+            .Field("cam", &Mirror::cam)
+            .Field("m_ReflectLayers", &Mirror::m_ReflectLayers);
+        ComponentRegistry::Register<FogWithNoise>("velko.FogWithNoise")
+            .Field("fogMaterial", &FogWithNoise::fogMaterial)
+            .Field("fogDensity", &FogWithNoise::fogDensity)
+            .Field("fogColor", &FogWithNoise::fogColor)
+            .Field("fogStart", &FogWithNoise::fogStart)
+            .Field("fogEnd", &FogWithNoise::fogEnd)
+            .Field("fogXSpeed", &FogWithNoise::fogXSpeed)
+            .Field("fogYSpeed", &FogWithNoise::fogYSpeed)
+            .Field("noiseAmount", &FogWithNoise::noiseAmount);
+        return true;
+    }();
+    (void)registered;
+}
+
+void BindImageEffects(engine::LuaEnv& env) {
+    Class<BgBlurEffect, engine::Behaviour>(env, "velko.BgBlurEffect")
+        .Static("ApplyEffect", &BgBlurEffect::ApplyEffect)
+        .Static("StopBgBlurEffect", &BgBlurEffect::StopBgBlurEffect)
+        .Method("Init", &BgBlurEffect::Init)
+        .Property("iterations", &BgBlurEffect::iterations)
+        .Property("blurSpread", &BgBlurEffect::blurSpread)
+        .Property("downSample", &BgBlurEffect::downSample);
+    Class<MotionBlurEffect, engine::Behaviour>(env, "velko.MotionBlurEffect")
+        .Static("ApplyEffect", &MotionBlurEffect::ApplyEffect)
+        .Static("StopEffect", &MotionBlurEffect::StopEffect)
+        .Method("Init", &MotionBlurEffect::Init)
+        .Property("m_blurAmount", &MotionBlurEffect::m_blurAmount)
+        .Property("m_duration", &MotionBlurEffect::m_duration);
+    Class<ColorInvertEffect, engine::Behaviour>(env, "velko.ColorInvertEffect")
+        .Static("ApplyEffect", &ColorInvertEffect::ApplyEffect)
+        .Method("Init", &ColorInvertEffect::Init)
+        .Property("m_blurAmount", &ColorInvertEffect::m_blurAmount);
+    Class<GrayscaleEffect, engine::Behaviour>(env, "velko.GrayscaleEffect")
+        .Static("ApplyEffect", &GrayscaleEffect::ApplyEffect)
+        .Method("Init", &GrayscaleEffect::Init);
+}
+
+void BindCloseUp(engine::LuaEnv& env) {
+    Class<CloseUpEffect, PostRenderEffectBase>(env, "velko.CloseUpEffect")
+        .Static("ApplyCloseUpEffect", &CloseUpEffect::ApplyCloseUpEffect)
+        .Static("StopCloseUpEffect", &CloseUpEffect::StopCloseUpEffect)
+        .Static("AdjustBGColor", &CloseUpEffect::AdjustBGColor, Defaults(0.1f))
+        .Static("AdjustBGColorComplete", &CloseUpEffect::AdjustBGColorComplete)
+        .Static("SetCloseUpEffectColor", &CloseUpEffect::SetCloseUpEffectColor)
+        .StaticProperty("MaskBGColor", &CloseUpEffect::MaskBGColor)
+        .StaticProperty("MaskFGColor", &CloseUpEffect::MaskFGColor)
+        .StaticReadOnly("instance", &CloseUpEffect::GetInstance)
+        .Method("RealEffect", &CloseUpEffect::RealEffect)
+        .Property("maskBGColor", &CloseUpEffect::maskBGColor)
+        .Property("maskFGColor", &CloseUpEffect::maskFGColor);
+    Class<NewCloseUpEffect, engine::Behaviour>(env, "velko.NewCloseUpEffect")
+        .Static("ApplyCloseUpEffect", &NewCloseUpEffect::ApplyCloseUpEffect)
+        .Static("StopCloseUpEffect", &NewCloseUpEffect::StopCloseUpEffect)
+        .Static("AdjustBGColor", &NewCloseUpEffect::AdjustBGColor, Defaults(0.1f))
+        .Static("AdjustBGColorComplete", &NewCloseUpEffect::AdjustBGColorComplete)
+        .Static("SetCloseUpEffectColor", &NewCloseUpEffect::SetCloseUpEffectColor)
+        .StaticProperty("MaskBGColor", &NewCloseUpEffect::MaskBGColor)
+        .StaticProperty("MaskFGColor", &NewCloseUpEffect::MaskFGColor)
+        .StaticReadOnly("instance", &NewCloseUpEffect::GetInstance)
+        .Method("DoEffect", &NewCloseUpEffect::DoEffect)
+        .Property("maskBGColor", &NewCloseUpEffect::maskBGColor)
+        .Property("maskFGColor", &NewCloseUpEffect::maskFGColor)
+        .Property("iterations", &NewCloseUpEffect::iterations)
+        .Property("blurSpread", &NewCloseUpEffect::blurSpread)
+        .Property("downSample", &NewCloseUpEffect::downSample);
+}
+
+void BindMaterialFeeders(engine::LuaEnv& env) {
+    Class<MatcapMaker, engine::Behaviour>(env, "velko.MatcapMaker")
+        .Method("Prepare", &MatcapMaker::Prepare, Defaults(256, 0.36f));
+    Class<FogWithNoise, engine::Behaviour>(env, "velko.FogWithNoise")
+        .Property("fogMaterial", &FogWithNoise::fogMaterial)
+        .Property("fogDensity", &FogWithNoise::fogDensity)
+        .Property("fogColor", &FogWithNoise::fogColor)
+        .Property("fogStart", &FogWithNoise::fogStart)
+        .Property("fogEnd", &FogWithNoise::fogEnd)
+        .Property("fogXSpeed", &FogWithNoise::fogXSpeed)
+        .Property("fogYSpeed", &FogWithNoise::fogYSpeed)
+        .Property("noiseAmount", &FogWithNoise::noiseAmount)
+        .ReadOnly("thisCamera", &FogWithNoise::GetThisCamera)
+        .ReadOnly("cameraTransform", &FogWithNoise::GetCameraTransform);
+}
+
+}  // namespace
+
+void RegisterCameraEffectsLua(engine::LuaEnv& env) {
+    RegisterCameraEffectTypes();
+    RegisterCameraEffectShaders();
+    BindImageEffects(env);
+    BindCloseUp(env);
+    BindMaterialFeeders(env);
+}
 
 }  // namespace velko::effects
