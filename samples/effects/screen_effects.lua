@@ -16,6 +16,7 @@ local function ramp()
     local t = engine.Texture2D(1, 16)
     for y = 0, 15 do t:SetPixel(0, y, Color(1, 1, 1, y / 15)) end
     t:Apply()
+    t.wrapMode = engine.TextureWrapMode.Clamp
     return t
 end
 
