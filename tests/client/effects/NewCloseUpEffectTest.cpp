@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/effects/NewCloseUpEffect.h"
+#include "engine/render/MeshFilter.h"
 #include "tests/client/effects/CameraEffectsFixture.h"
 
 namespace effectstest {
@@ -19,10 +20,11 @@ class NewCloseUp : public CameraEffectsTest {
 protected:
     void SetUp() override {
         CameraEffectsTest::SetUp();
-        // The mask plane has no mesh filter: its mesh comes from the effect.
+        // The squares hold their meshes, the mask plane has a mesh filter.
         engine::RenderPipeline::SetMeshLookup([](const engine::Renderer& r) -> const engine::Mesh* {
             if (auto* h = r.GetSceneObject()->GetComponent<gltest::HeldMesh>()) return h->mesh.Get();
-            return NewCloseUpEffect::MaskPlaneMesh(r);
+            auto* filter = r.GetSceneObject()->GetComponent<engine::MeshFilter>();
+            return filter ? filter->GetSharedMesh() : nullptr;
         });
         NewCloseUpEffect::MaskBGColor = {0.0f, 0.0f, 0.0f, 0.5f};
         m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, 20);
