@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "client/effects/NewCloseUpEffect.h"
-#include "engine/render/MeshFilter.h"
 #include "tests/client/effects/CameraEffectsFixture.h"
 
 namespace effectstest {
@@ -20,12 +19,6 @@ class NewCloseUp : public CameraEffectsTest {
 protected:
     void SetUp() override {
         CameraEffectsTest::SetUp();
-        // The squares hold their meshes, the mask plane has a mesh filter.
-        engine::RenderPipeline::SetMeshLookup([](const engine::Renderer& r) -> const engine::Mesh* {
-            if (auto* h = r.GetSceneObject()->GetComponent<gltest::HeldMesh>()) return h->mesh.Get();
-            auto* filter = r.GetSceneObject()->GetComponent<engine::MeshFilter>();
-            return filter ? filter->GetSharedMesh() : nullptr;
-        });
         NewCloseUpEffect::MaskBGColor = {0.0f, 0.0f, 0.0f, 0.5f};
         m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, 20);
         m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, 21);
