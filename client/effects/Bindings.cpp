@@ -14,6 +14,7 @@
 #include "client/effects/EyeBlinkEffect.h"
 #include "client/effects/EyeVisionEffect.h"
 #include "client/effects/FogWithNoise.h"
+#include "client/effects/GhostingEffect.h"
 #include "client/effects/GrayscaleEffect.h"
 #include "client/effects/MatcapMaker.h"
 #include "client/effects/Mirror.h"
@@ -200,6 +201,15 @@ void RegisterCameraEffectTypes() {
             .Field("iterations", &NewCloseUpEffect::iterations)
             .Field("blurSpread", &NewCloseUpEffect::blurSpread)
             .Field("downSample", &NewCloseUpEffect::downSample);
+        ComponentRegistry::Register<GhostingEffect>("velko.GhostingEffect")
+            .Field("m_ghostingLife", &GhostingEffect::m_ghostingLife)
+            .Field("m_triggerInterval", &GhostingEffect::m_triggerInterval)
+            .Field("m_ghostingEffectTime", &GhostingEffect::m_ghostingEffectTime)
+            .Field("m_ignoreTimeScale", &GhostingEffect::m_ignoreTimeScale)
+            .Field("m_maxGhosting", &GhostingEffect::m_maxGhosting)
+            .Field("m_ghostingColor", &GhostingEffect::m_ghostingColor)
+            .Field("m_mat", &GhostingEffect::m_mat);
+        ComponentRegistry::Register<Ghosting>("velko.Ghosting");
         ComponentRegistry::Register<MatcapMaker>("velko.MatcapMaker");
         ComponentRegistry::Register<DepthCamera>("velko.DepthCamera")
             .Field("m_OpenDepthTexture", &DepthCamera::m_OpenDepthTexture)
@@ -279,6 +289,37 @@ void BindCloseUp(engine::LuaEnv& env) {
         .Property("downSample", &NewCloseUpEffect::downSample);
 }
 
+void BindAfterimages(engine::LuaEnv& env) {
+    using Objects = std::vector<engine::Ref<engine::SceneObject>>;
+    const auto defaults = Defaults(1000.0f, true, true);
+    Class<GhostingEffect, engine::Behaviour>(env, "velko.GhostingEffect")
+        .Static("ApplyGhostingEffect",
+                static_cast<void (*)(const Objects&, engine::Material*, float, float, int, engine::Color, float, bool,
+                                     bool)>(&GhostingEffect::ApplyGhostingEffect),
+                defaults)
+        .Static("ApplyGhostingEffect",
+                static_cast<void (*)(engine::SceneObject*, engine::Material*, float, float, int, engine::Color, float,
+                                     bool, bool)>(&GhostingEffect::ApplyGhostingEffect),
+                defaults)
+        .Method("Pause", &GhostingEffect::Pause)
+        .Method("Resume", &GhostingEffect::Resume)
+        .Method("Stop", &GhostingEffect::Stop)
+        .Method("RemoveGhosting", &GhostingEffect::RemoveGhosting)
+        .Property("m_ghostingLife", &GhostingEffect::m_ghostingLife)
+        .Property("m_triggerInterval", &GhostingEffect::m_triggerInterval)
+        .Property("m_ghostingEffectTime", &GhostingEffect::m_ghostingEffectTime)
+        .Property("m_ignoreTimeScale", &GhostingEffect::m_ignoreTimeScale)
+        .Property("m_maxGhosting", &GhostingEffect::m_maxGhosting)
+        .Property("m_ghostingColor", &GhostingEffect::m_ghostingColor)
+        .Property("m_mat", &GhostingEffect::m_mat);
+    Class<Ghosting, engine::Behaviour>(env, "velko.Ghosting")
+        .Static("CreateGhosting", &Ghosting::CreateGhosting, Defaults(true))
+        .Method("Pause", &Ghosting::Pause)
+        .Method("Resume", &Ghosting::Resume)
+        .Method("InitGhosting", &Ghosting::InitGhosting)
+        .Method("MeshCreate", &Ghosting::MeshCreate);
+}
+
 void BindMaterialFeeders(engine::LuaEnv& env) {
     Class<MatcapMaker, engine::Behaviour>(env, "velko.MatcapMaker")
         .Method("Prepare", &MatcapMaker::Prepare, Defaults(256, 0.36f));
@@ -302,6 +343,7 @@ void RegisterCameraEffectsLua(engine::LuaEnv& env) {
     RegisterCameraEffectShaders();
     BindImageEffects(env);
     BindCloseUp(env);
+    BindAfterimages(env);
     BindMaterialFeeders(env);
 }
 

@@ -3,6 +3,7 @@
 #include "client/effects/BgBlurEffect.h"
 #include "client/effects/CloseUpEffect.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -11,17 +12,6 @@ namespace velko {
 namespace {
 
 constexpr int kMaskLayer = 30;
-
-// The plane primitive: 10 x 10 in local x-z around the origin, normal +y.
-std::shared_ptr<engine::Mesh> PlaneMesh() {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetName("Plane");
-    mesh->SetVertices({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}});
-    mesh->SetNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
-    mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-    return mesh;
-}
 
 void DestroyCopy(engine::Ref<engine::Material>& copy) {
     if (copy) engine::Destroy(copy.Get());
@@ -63,12 +53,6 @@ void NewCloseUpEffect::AdjustBGColor(engine::Camera* camera, engine::Color color
 
 void NewCloseUpEffect::AdjustBGColorComplete() { SetCloseUpEffectColor(MaskBGColor); }
 
-const engine::Mesh* NewCloseUpEffect::MaskPlaneMesh(const engine::Renderer& renderer) {
-    const NewCloseUpEffect* live = instance.Get();
-    if (!live || !live->m_maskGo || renderer.GetSceneObject() != live->m_maskGo.Get()) return nullptr;
-    return live->m_planeMesh.get();
-}
-
 void NewCloseUpEffect::OnCreate() { mCacheCamera = GetComponent<engine::Camera>(); }
 
 void NewCloseUpEffect::Update() {
@@ -97,7 +81,7 @@ void NewCloseUpEffect::SetParameters(engine::Material* mat, const std::vector<en
 }
 
 void NewCloseUpEffect::MakeMaskPlane() {
-    if (!m_planeMesh) m_planeMesh = PlaneMesh();
+    if (!m_planeMesh) m_planeMesh = engine::Mesh::CreatePlane();
     if (!m_planeMaterial) m_planeMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Standard"));
     engine::SceneObject* plane = engine::SceneObject::Create("Plane");
     engine::Transform* t = plane->GetTransform();
@@ -106,6 +90,7 @@ void NewCloseUpEffect::MakeMaskPlane() {
     t->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     t->SetLocalScale({50.0f, 1.0f, 50.0f});
     plane->SetLayer(kMaskLayer);
+    plane->AddComponent<engine::MeshFilter>()->SetSharedMesh(m_planeMesh.get());
     plane->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m_planeMaterial.get());
     m_maskGo = plane;
 }

@@ -36,9 +36,6 @@ public:
     static void AdjustBGColorComplete();
     static void SetCloseUpEffectColor(engine::Color color);
     static NewCloseUpEffect* GetInstance() { return instance.Get(); }
-    // The mask plane's mesh for the renderer of the live effect's plane (none for any other renderer): the mesh
-    // lookup of a renderer without mesh filter.
-    static const engine::Mesh* MaskPlaneMesh(const engine::Renderer& renderer);
 
     void DoEffect();
     engine::SceneObject* GetMaskPlane() const { return m_maskGo.Get(); }

@@ -1,5 +1,5 @@
 -- The camera effects from Lua: velko.BgBlurEffect, MotionBlurEffect, ColorInvertEffect, GrayscaleEffect,
--- CloseUpEffect, NewCloseUpEffect, MatcapMaker and FogWithNoise. The host has a "Main Camera"; host.Step(n) runs n frames.
+-- CloseUpEffect, NewCloseUpEffect, GhostingEffect, MatcapMaker and FogWithNoise. The host has a "Main Camera"; host.Step(n) runs n frames.
 local T = require("assert")
 local tests = {}
 
@@ -90,6 +90,29 @@ function tests.new_close_up_from_a_list_with_a_none_entry()
     host.Step(1)
     T.eq(velko.NewCloseUpEffect.instance, nil)
     engine.Object.DestroyNow(hero)
+end
+
+function tests.ghosting_takes_a_list_or_one_object()
+    local a, b = engine.SceneObject("A"), engine.SceneObject("B")
+    a:AddComponent("engine.MeshRenderer")
+    b:AddComponent("engine.MeshRenderer")
+    local ghost = material("Hidden/Ghost")
+    velko.GhostingEffect.ApplyGhostingEffect({a, b}, ghost, 2, 1, 5, engine.Color(0, 0, 0, 0.7))
+    velko.GhostingEffect.ApplyGhostingEffect(a, ghost, 3, 1, 0, engine.Color(1, 0, 0, 1), 4, false)
+    local effects = a:GetComponents("velko.GhostingEffect")
+    T.eq(#effects, 2)
+    T.eq(effects[1].m_ghostingEffectTime, 1000.0)
+    T.eq(effects[1].m_ignoreTimeScale, true)
+    T.eq(effects[2].m_ghostingLife, 3.0)
+    T.eq(effects[2].m_ignoreTimeScale, false)
+    T.truthy(b:GetComponent("velko.GhostingEffect"))
+    effects[1]:Pause()
+    effects[1]:Resume()
+    effects[1]:Stop()
+    host.Step(1)
+    T.eq(#a:GetComponents("velko.GhostingEffect"), 1)
+    engine.Object.DestroyNow(a)
+    engine.Object.DestroyNow(b)
 end
 
 function tests.matcap_prepare_defaults_and_fog_fields()

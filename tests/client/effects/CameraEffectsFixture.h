@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/render/MeshFilter.h"
 #include "tests/engine/gl/GlFixture.h"
 
 namespace effectstest {
@@ -41,6 +42,12 @@ protected:
 
     void SetUp() override {
         gltest::GlTest::SetUp();
+        // Squares hold their meshes; what the effects make has mesh filters.
+        engine::RenderPipeline::SetMeshLookup([](const engine::Renderer& r) -> const engine::Mesh* {
+            if (auto* h = r.GetSceneObject()->GetComponent<gltest::HeldMesh>()) return h->mesh.Get();
+            auto* filter = r.GetSceneObject()->GetComponent<engine::MeshFilter>();
+            return filter ? filter->GetSharedMesh() : nullptr;
+        });
         engine::SceneObject* o = engine::SceneObject::Create("Main Camera");
         o->SetTag(engine::Camera::MainCameraTag);
         m_main = o->AddComponent<engine::Camera>();

@@ -19,11 +19,6 @@ class NewCloseUp : public CameraEffectsTest {
 protected:
     void SetUp() override {
         CameraEffectsTest::SetUp();
-        // The mask plane has no mesh filter: its mesh comes from the effect.
-        engine::RenderPipeline::SetMeshLookup([](const engine::Renderer& r) -> const engine::Mesh* {
-            if (auto* h = r.GetSceneObject()->GetComponent<gltest::HeldMesh>()) return h->mesh.Get();
-            return NewCloseUpEffect::MaskPlaneMesh(r);
-        });
         NewCloseUpEffect::MaskBGColor = {0.0f, 0.0f, 0.0f, 0.5f};
         m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, 20);
         m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, 21);
