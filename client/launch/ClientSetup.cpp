@@ -4,6 +4,7 @@
 #include "client/core/Bindings.h"
 #include "client/core/LoggerHelper.h"
 #include "client/core/TweenBindings.h"
+#include "client/effects/Bindings.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/GameLaunch.h"
 #include "client/launch/LoadingSliderHelper.h"
@@ -28,6 +29,7 @@ void InstallClientLua(engine::LuaEnv& env) {
     AssetBundles::RegisterLua(env);
     Networks::RegisterLua(env);
     client::launch::RegisterLua(env);
+    velko::effects::RegisterLua(env);
 }
 
 void RegisterClientTypes() {

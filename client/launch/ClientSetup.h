@@ -14,7 +14,7 @@ namespace qirn {
 void RegisterClientTypes();
 
 // The player's Lua installer: the engine's bindings, then the Lua host's, the core's (tweens included), the
-// bundle manager's, the TCP client's and the launcher's. Idempotent per VM.
+// bundle manager's, the TCP client's, the launcher's and the screen effects'. Idempotent per VM.
 void InstallClientLua(engine::LuaEnv& env);
 
 }  // namespace qirn

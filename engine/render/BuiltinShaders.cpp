@@ -161,7 +161,9 @@ ShaderPass Opaque(std::string fragment, std::string vertex = {}) {
     return p;
 }
 
-ShaderPass Overlay(std::string fragment, bool blend) {
+}  // namespace
+
+ShaderPass OverlayPass(std::string fragment, bool blend) {
     ShaderPass p;
     p.vertex = kFullscreenVertex;
     p.fragment = std::move(fragment);
@@ -174,8 +176,8 @@ ShaderPass Overlay(std::string fragment, bool blend) {
     return p;
 }
 
-void Add(const char* name, int queue, std::vector<ShaderPass> passes, std::vector<Shader::Property> properties,
-         const char* renderType = nullptr) {
+void RegisterShaderOnce(const char* name, int queue, std::vector<ShaderPass> passes,
+                        std::vector<Shader::Property> properties, const char* renderType) {
     if (Shader* existing = Shader::Find(name); existing && !existing->GetPasses().empty()) return;
     auto shader = std::make_shared<Shader>(name, queue, static_cast<int>(passes.size()));
     shader->SetPasses(std::move(passes));
@@ -184,38 +186,40 @@ void Add(const char* name, int queue, std::vector<ShaderPass> passes, std::vecto
     Shader::Register(std::move(shader));
 }
 
+namespace {
+
 const Shader::Property kColor{"_Color", ShaderPropertyType::Color, {1.0f, 1.0f, 1.0f, 1.0f}};
 const Shader::Property kMainTex{"_MainTex", ShaderPropertyType::Texture, {}};
 
 }  // namespace
 
 void RegisterBuiltinShaders() {
-    Add("Standard", RenderQueue::Geometry, {Opaque(kStandardFragment)}, {kColor, kMainTex}, "Opaque");
-    Add("Unlit/Texture", RenderQueue::Geometry, {Opaque(kTextureFragment)}, {kColor, kMainTex}, "Opaque");
-    Add("Unlit/Color", RenderQueue::Geometry, {Opaque(kColorFragment)}, {kColor}, "Opaque");
+    RegisterShaderOnce("Standard", RenderQueue::Geometry, {Opaque(kStandardFragment)}, {kColor, kMainTex}, "Opaque");
+    RegisterShaderOnce("Unlit/Texture", RenderQueue::Geometry, {Opaque(kTextureFragment)}, {kColor, kMainTex}, "Opaque");
+    RegisterShaderOnce("Unlit/Color", RenderQueue::Geometry, {Opaque(kColorFragment)}, {kColor}, "Opaque");
     {
-        ShaderPass ui = Overlay(kUIFragment, true);
+        ShaderPass ui = OverlayPass(kUIFragment, true);
         ui.vertex = kFullscreenVertex;
-        Add("UI/Default", RenderQueue::Transparent, {ui}, {kColor, kMainTex}, "Transparent");
+        RegisterShaderOnce("UI/Default", RenderQueue::Transparent, {ui}, {kColor, kMainTex}, "Transparent");
     }
-    Add("Hidden/BlitCopy", RenderQueue::Overlay, {Overlay(kCopyFragment, false)}, {kMainTex});
-    Add("Custom/GenerateDepthTex", RenderQueue::Geometry, {Opaque(kDepthFragment)}, {}, "Opaque");
-    Add("Hidden/ScreenColor", RenderQueue::Overlay, {Overlay(kScreenColorFragment, true)},
+    RegisterShaderOnce("Hidden/BlitCopy", RenderQueue::Overlay, {OverlayPass(kCopyFragment, false)}, {kMainTex});
+    RegisterShaderOnce("Custom/GenerateDepthTex", RenderQueue::Geometry, {Opaque(kDepthFragment)}, {}, "Opaque");
+    RegisterShaderOnce("Hidden/ScreenColor", RenderQueue::Overlay, {OverlayPass(kScreenColorFragment, true)},
         {{"_R", ShaderPropertyType::Float, {}}, {"_G", ShaderPropertyType::Float, {}}, {"_B", ShaderPropertyType::Float, {}},
          {"_Alpha", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
-    Add("Hidden/Grayscale", RenderQueue::Overlay, {Overlay(kGrayFragment, false)}, {kMainTex});
+    RegisterShaderOnce("Hidden/Grayscale", RenderQueue::Overlay, {OverlayPass(kGrayFragment, false)}, {kMainTex});
     {
-        ShaderPass invert = Overlay(kInvertFragment, true);
+        ShaderPass invert = OverlayPass(kInvertFragment, true);
         invert.writeAlpha = false;
-        Add("Hidden/ColorInvert", RenderQueue::Overlay, {invert},
+        RegisterShaderOnce("Hidden/ColorInvert", RenderQueue::Overlay, {invert},
             {kMainTex, {"_InvertAmount", ShaderPropertyType::Float, {1.0f, 0, 0, 0}},
              {"_BlurAmount", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
-        ShaderPass motion = Overlay(kMotionBlurFragment, true);
+        ShaderPass motion = OverlayPass(kMotionBlurFragment, true);
         motion.writeAlpha = false;
-        Add("Hidden/MotionBlur", RenderQueue::Overlay, {motion},
+        RegisterShaderOnce("Hidden/MotionBlur", RenderQueue::Overlay, {motion},
             {kMainTex, {"_BlurAmount", ShaderPropertyType::Float, {0.8f, 0, 0, 0}}});
     }
-    Add("Hidden/SeparableBlur", RenderQueue::Overlay, {Overlay(BlurFragment(true), false), Overlay(BlurFragment(false), false)},
+    RegisterShaderOnce("Hidden/SeparableBlur", RenderQueue::Overlay, {OverlayPass(BlurFragment(true), false), OverlayPass(BlurFragment(false), false)},
         {kMainTex, {"_BlurSize", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
     {
         ShaderPass ghost = Opaque(kGhostFragment);
@@ -223,7 +227,7 @@ void RegisterBuiltinShaders() {
         ghost.sourceFactor = BlendFactor::SrcAlpha;
         ghost.destinationFactor = BlendFactor::OneMinusSrcAlpha;
         ghost.depthWrite = false;
-        Add("Hidden/Ghost", RenderQueue::Transparent, {ghost}, {kColor, {"_Alpha", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
+        RegisterShaderOnce("Hidden/Ghost", RenderQueue::Transparent, {ghost}, {kColor, {"_Alpha", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
     }
 }
 

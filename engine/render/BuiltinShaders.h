@@ -7,8 +7,20 @@
 //   and the effect stand-ins "Hidden/ScreenColor", "Hidden/Grayscale", "Hidden/ColorInvert", "Hidden/MotionBlur",
 //   "Hidden/SeparableBlur", "Hidden/Ghost".
 
+#include <string>
+#include <vector>
+
+#include "engine/render/Shader.h"
+
 namespace engine {
 
 void RegisterBuiltinShaders();
+
+// For other folders' stand-ins: a pass over the whole target (standard vertex program, depth test always, no
+// depth write, no culling; alpha-blended or replacing), and a registration that keeps a shader of that name
+// which already has programs.
+ShaderPass OverlayPass(std::string fragment, bool blend);
+void RegisterShaderOnce(const char* name, int queue, std::vector<ShaderPass> passes,
+                        std::vector<Shader::Property> properties, const char* renderType = nullptr);
 
 }  // namespace engine

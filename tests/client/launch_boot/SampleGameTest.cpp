@@ -26,7 +26,9 @@ TEST(SampleGame, RunsToItsOwnQuitWithoutErrors) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
     for (const char* line : {"Common.Main loaded", "HotfixMain.Start", "GameMain.StartUpdater", "rapidjson: ",
                              "pb: descriptor set loaded", "sample: tick 1",
-                             "sample: placed Banner(Clone)", "sample: the banner tween finished", "sample: quitting after",
+                             "sample: placed Banner(Clone)", "sample: the banner tween finished",
+                             "sample: effects Effects.screen_effects", "sample: effects Effects.camera_effects",
+                             "sample: quitting after",
                              "GameMain.OnApplicationQuit"})
         EXPECT_EQ(log.Count(engine::LogType::Log, line), 1u) << line;
     // It quit by itself, well before the frame cap.
