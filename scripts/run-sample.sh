@@ -4,9 +4,10 @@
 # server is a local folder, so the whole boot runs offline; its scripts quit after a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target player sample_package
+cmake --build --preset release -j"$BUILD_JOBS" --target player sample_package
 PKG=build/release/samples/package
 PERSIST=$(mktemp -d)
 trap 'rm -rf "$PERSIST"' EXIT
