@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClipSampler.h"
 #include "engine/anim/Animator.h"
 #include "engine/lua/Class.h"
-#include "engine/scene/Bindings.h"
+#include "engine/render/Bindings.h"
+#include "engine/render/ModelAsset.h"
 
 namespace engine::anim {
 
@@ -30,7 +32,7 @@ void RegisterLua(LuaEnv& env) {
     lua_State* L = env.State();
     if (!L) throw std::logic_error("engine::anim::RegisterLua: the Lua VM is closed");
     if (lua::FindClass(L, "engine.Animator")) return;
-    scene::RegisterLua(env);
+    render::RegisterLua(env);
     RegisterAnimTypes();
 
     Class<AnimatorStateInfo>(env, "engine.AnimatorStateInfo", lua::ByValue)
@@ -82,6 +84,9 @@ void RegisterLua(LuaEnv& env) {
         .Method("GetLayerName", &Animator::GetLayerName)
         .Method("GetLayerIndex", &Animator::GetLayerIndex)
         .Method("HasState", &Animator::HasState)
+        // glTF clips for the controller's clip names: one by name (nil unbinds), or every clip of a model.
+        .Method("SetClip", [](Animator& a, const std::string& name, const AnimationClip* clip) { BindClip(a, name, clip); })
+        .Method("BindClips", [](Animator& a, const ModelAsset& model) { return BindModelClips(a, model); })
         .Static("StringToHash", &AnimatorController::StringToHash);
 }
 

@@ -9,7 +9,7 @@ class LuaEnv;
 
 namespace engine::anim {
 
-// Registers the types above (the scene bindings first when they are missing) and the animator component type.
+// Registers the types above (the render bindings first when they are missing) and the animator component type.
 // Idempotent per VM.
 void RegisterLua(LuaEnv& env);
 

@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/Bindings.h"
 
 namespace engine::particles {
@@ -43,6 +44,16 @@ void RegisterLua(LuaEnv& env) {
         .Method("Pause", &P::Pause, Defaults(true))
         .Method("Simulate", &P::Simulate);
     Class<ParticleSystemRenderer, Renderer>(env, "engine.ParticleSystemRenderer");
+    using T = TrailRenderer;
+    Class<T, Renderer>(env, "engine.TrailRenderer")
+        .Property("time", &T::GetTime, &T::SetTime)
+        .Property("startWidth", &T::GetStartWidth, &T::SetStartWidth)
+        .Property("endWidth", &T::GetEndWidth, &T::SetEndWidth)
+        .Property("startColor", &T::startColor)
+        .Property("endColor", &T::endColor)
+        .Property("minVertexDistance", &T::minVertexDistance)
+        .ReadOnly("positionCount", [](const T& t) { return static_cast<int>(t.GetPoints().size()); })
+        .Method("Clear", &T::Clear);
 }
 
 }  // namespace engine::particles

@@ -1,5 +1,6 @@
 #pragma once
-// The Lua face of the particle systems: engine.ParticleSystem and engine.ParticleSystemRenderer. Needs no Lua
+// The Lua face of the particle systems: engine.ParticleSystem, engine.ParticleSystemRenderer and
+// engine.TrailRenderer. Needs no Lua
 // header.
 
 namespace engine {

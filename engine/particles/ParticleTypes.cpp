@@ -7,6 +7,7 @@
 #include "engine/base/Vector2.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -43,6 +44,15 @@ void RegisterParticleTypes() {
                     for (const Vector2& v : in) p.bursts.push_back({v.x, static_cast<int>(std::lround(v.y))});
                 });
         ComponentRegistry::Register<ParticleSystemRenderer>("engine.ParticleSystemRenderer").Inherits<Renderer>();
+        using T = TrailRenderer;
+        ComponentRegistry::Register<T>("engine.TrailRenderer")
+            .Inherits<Renderer>()
+            .Property("time", &T::GetTime, &T::SetTime)
+            .Property("startWidth", &T::GetStartWidth, &T::SetStartWidth)
+            .Property("endWidth", &T::GetEndWidth, &T::SetEndWidth)
+            .Field("startColor", &T::startColor)
+            .Field("endColor", &T::endColor)
+            .Field("minVertexDistance", &T::minVertexDistance);
     });
 }
 

@@ -26,7 +26,7 @@ Vector4 NormalisedRotation(Vector4 v) {
 
 }  // namespace
 
-void AnimationCurve::Validate() const {
+void ClipCurve::Validate() const {
     if (times.empty()) throw std::invalid_argument("animation curve without keys");
     if (values.size() != times.size())
         throw std::invalid_argument("animation curve has " + std::to_string(values.size()) + " values for " +
@@ -41,7 +41,7 @@ void AnimationCurve::Validate() const {
     }
 }
 
-Vector4 AnimationCurve::Evaluate(float time, bool rotation) const {
+Vector4 ClipCurve::Evaluate(float time, bool rotation) const {
     if (times.empty()) return {};
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
@@ -70,7 +70,7 @@ Vector4 AnimationCurve::Evaluate(float time, bool rotation) const {
     return a;
 }
 
-void AnimationClip::AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve) {
+void AnimationClip::AddCurve(std::string path, AnimatedProperty property, ClipCurve curve) {
     curve.Validate();
     m_length = std::max(m_length, curve.times.back());
     m_bindings.push_back({std::move(path), property, std::move(curve)});

@@ -6,7 +6,7 @@
 //
 //   engine::AnimationClip clip;
 //   clip.SetName("Wave");
-//   engine::AnimationCurve curve{engine::CurveInterpolation::Linear, {0, 1}, {{0, 0, 0, 0}, {0, 2, 0, 0}}};
+//   engine::ClipCurve curve{engine::CurveInterpolation::Linear, {0, 1}, {{0, 0, 0, 0}, {0, 2, 0, 0}}};
 //   clip.AddCurve("Arm/Hand", engine::AnimatedProperty::LocalPosition, std::move(curve));
 //   clip.Sample(*root, 0.5f);   // Arm/Hand's local position is (0, 1, 0)
 
@@ -23,7 +23,8 @@ class Transform;
 enum class CurveInterpolation { Step = 0, Linear = 1, CubicSpline = 2 };
 enum class AnimatedProperty { LocalPosition = 0, LocalRotation = 1, LocalScale = 2 };
 
-struct AnimationCurve {
+// Not named AnimationCurve: that is the tweening library's keyframed curve, and one program links both.
+struct ClipCurve {
     CurveInterpolation interpolation = CurveInterpolation::Linear;
     std::vector<float> times;     // ascending, seconds
     std::vector<Vector4> values;  // one per time
@@ -42,7 +43,7 @@ struct AnimationCurve {
 struct AnimationBinding {
     std::string path;
     AnimatedProperty property = AnimatedProperty::LocalPosition;
-    AnimationCurve curve;
+    ClipCurve curve;
 };
 
 class AnimationClip final : public Object {
@@ -55,8 +56,8 @@ public:
     float frameRate = 30.0f;
     bool loop = false;
 
-    // Validates the curve (see AnimationCurve::Validate) and grows the length to its last key.
-    void AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve);
+    // Validates the curve (see ClipCurve::Validate) and grows the length to its last key.
+    void AddCurve(std::string path, AnimatedProperty property, ClipCurve curve);
     const std::vector<AnimationBinding>& GetBindings() const { return m_bindings; }
 
     // Poses the transforms under `root` as the clip has them at `time` (clamped to 0..length, or wrapped when

@@ -20,6 +20,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RuntimeAssets.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -290,6 +291,21 @@ void BindTextures(LuaEnv& env) {
                   })
         .Property("anisoLevel", &Texture::GetAnisoLevel, &Texture::SetAnisoLevel)
         .Method("GetPixel", &Texture::GetPixel);
+
+    // Sprites made from Lua belong to the runtime asset store, as textures do.
+    Class<Sprite, Object>(env, "engine.Sprite")
+        .Static(
+            "Create",
+            [](Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
+                return RuntimeAssets::Adopt(Sprite::Create(texture, rect, pivot, pixelsPerUnit, border));
+            },
+            Defaults(Vector2(0.5f, 0.5f), 100.0f, Vector4()))
+        .ReadOnly("texture", &Sprite::GetTexture)
+        .ReadOnly("rect", &Sprite::GetRect)
+        .ReadOnly("textureRect", &Sprite::GetRect)
+        .ReadOnly("pivot", [](const Sprite& s) { return s.GetPivot() * s.GetRect().size(); })
+        .ReadOnly("pixelsPerUnit", &Sprite::GetPixelsPerUnit)
+        .ReadOnly("border", &Sprite::GetBorder);
 
     Class<Texture2D, Texture>(env, "engine.Texture2D")
         .Factory(

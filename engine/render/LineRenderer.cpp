@@ -33,16 +33,26 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::BakeMesh(Mesh& out, const Camera& camera) const {
+    BuildStrip(m_positions, {startWidth, endWidth, startColor, endColor}, camera,
+               useWorldSpace ? Matrix4x4::identity : GetTransform()->GetWorldToLocalMatrix(), out);
+}
+
+Matrix4x4 LineRenderer::BakeForCamera(Mesh& out, const Camera& camera) const {
+    BakeMesh(out, camera);
+    return useWorldSpace ? Matrix4x4::identity : GetTransform()->GetLocalToWorldMatrix();
+}
+
+void LineRenderer::BuildStrip(const std::vector<Vector3>& points, const StripStyle& style, const Camera& camera,
+                              const Matrix4x4& toLine, Mesh& out) {
     out.Clear();
-    const std::size_t n = m_positions.size();
+    const std::size_t n = points.size();
     if (n < 2) return;
     const Transform* cam = camera.GetTransform();
-    const Matrix4x4 toLine = useWorldSpace ? Matrix4x4::identity : GetTransform()->GetWorldToLocalMatrix();
     const Vector3 eye = toLine.MultiplyPoint3x4(cam->GetPosition());
     const Vector3 viewDirection = toLine.MultiplyVector(cam->GetForward()).normalized();
 
     std::vector<float> along(n, 0.0f);
-    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vector3::Distance(m_positions[i - 1], m_positions[i]);
+    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vector3::Distance(points[i - 1], points[i]);
     const float length = along.back();
 
     std::vector<Vector3> vertices;
@@ -50,15 +60,15 @@ void LineRenderer::BakeMesh(Mesh& out, const Camera& camera) const {
     std::vector<Vector2> uv;
     std::vector<int> triangles;
     for (std::size_t i = 0; i < n; ++i) {
-        const Vector3 p = m_positions[i];
-        const Vector3 tangent = (m_positions[std::min(i + 1, n - 1)] - m_positions[i == 0 ? 0 : i - 1]).normalized();
+        const Vector3 p = points[i];
+        const Vector3 tangent = (points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1]).normalized();
         // Perspective cameras look at each point from the eye; orthographic ones all along the view direction.
         const Vector3 toEye = camera.orthographic ? -viewDirection : (eye - p).normalized();
         Vector3 side = Vector3::Cross(tangent, toEye).normalized();
         if (side == Vector3::zero) side = Vector3::Cross(tangent, Vector3::up).normalized();
         const float t = length > 0.0f ? along[i] / length : static_cast<float>(i) / static_cast<float>(n - 1);
-        const float half = (startWidth + (endWidth - startWidth) * t) * 0.5f;
-        const Color c = Color::Lerp(startColor, endColor, t);
+        const float half = (style.startWidth + (style.endWidth - style.startWidth) * t) * 0.5f;
+        const Color c = Color::Lerp(style.startColor, style.endColor, t);
         vertices.insert(vertices.end(), {p + side * half, p - side * half});
         colors.insert(colors.end(), {c, c});
         uv.insert(uv.end(), {Vector2(t, 0.0f), Vector2(t, 1.0f)});

@@ -6,13 +6,22 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Vector3.h"
+#include "engine/render/CameraGeometry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Camera;
 
-class LineRenderer final : public Renderer {
+// The look of a strip along points: widths and colours blended from the first point to the last.
+struct StripStyle {
+    float startWidth = 1.0f;
+    float endWidth = 1.0f;
+    Color startColor = Color::white;
+    Color endColor = Color::white;
+};
+
+class LineRenderer final : public Renderer, public CameraGeometry {
 public:
     int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
     // Growing adds points at the origin; shrinking drops the last ones. Negative counts throw std::invalid_argument.
@@ -36,6 +45,12 @@ public:
     // identity matrix), otherwise in this object's local space (draw them with its transform). Fewer than two
     // points give an empty mesh.
     void BakeMesh(Mesh& out, const Camera& camera) const;
+    Matrix4x4 BakeForCamera(Mesh& out, const Camera& camera) const override;
+
+    // The strip builder behind BakeMesh, for any renderer drawing a strip: `points` are in the space that
+    // `worldToPoints` maps world space into (identity for world points).
+    static void BuildStrip(const std::vector<Vector3>& points, const StripStyle& style, const Camera& camera,
+                           const Matrix4x4& worldToPoints, Mesh& out);
 
 private:
     std::vector<Vector3> m_positions;

@@ -476,7 +476,7 @@ private:
                 std::string path;
                 if (!PathOf(ch.target_node, path)) continue;  // outside the scene: nothing to pose
 
-                AnimationCurve curve;
+                ClipCurve curve;
                 const std::string interpolation = sampler.interpolation.empty() ? "LINEAR" : sampler.interpolation;
                 if (interpolation == "LINEAR") curve.interpolation = CurveInterpolation::Linear;
                 else if (interpolation == "STEP") curve.interpolation = CurveInterpolation::Step;

@@ -8,11 +8,11 @@
 
 #include "engine/base/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraGeometry.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderContext.h"
@@ -87,19 +87,21 @@ struct DrawItem {
     std::size_t order;
 };
 
-// Draws the ribbon of a line renderer facing the camera (LineRenderer::BakeMesh), seen from either side.
-void DrawLine(LineRenderer& line, Material* material, const Shader* shader, const detail::DrawParams& base,
-              const Camera& camera) {
+// Draws what a camera-dependent renderer builds for this camera (strips, particle quads), seen from either side.
+void DrawBaked(const CameraGeometry& geometry, const Renderer& renderer, Material* material, const Shader* shader,
+               const detail::DrawParams& base, const Camera& camera) {
     Mesh strip;
-    line.BakeMesh(strip, camera);
+    const Matrix4x4 model = geometry.BakeForCamera(strip, camera);
     const auto& positions = strip.GetVertices();
     if (positions.empty()) return;
     std::vector<detail::DrawVertex> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         vertices[i].position = positions[i];
-        vertices[i].u = strip.GetUV()[i].x;
-        vertices[i].v = strip.GetUV()[i].y;
-        vertices[i].color = strip.GetColors()[i];
+        if (i < strip.GetUV().size()) {
+            vertices[i].u = strip.GetUV()[i].x;
+            vertices[i].v = strip.GetUV()[i].y;
+        }
+        vertices[i].color = i < strip.GetColors().size() ? strip.GetColors()[i] : Color::white;
     }
     std::vector<std::uint32_t> indices;
     const auto& triangles = strip.GetTriangles(0);
@@ -111,13 +113,13 @@ void DrawLine(LineRenderer& line, Material* material, const Shader* shader, cons
     detail::DrawParams p = base;
     p.material = material;
     p.shader = shader;
-    p.model = line.useWorldSpace ? Matrix4x4::identity : line.GetTransform()->GetLocalToWorldMatrix();
+    p.model = model;
     std::string error;
     const int passes = shader ? shader->GetPassCount() : 1;
     for (int pass = 0; pass < passes; ++pass) {
         p.pass = pass;
         if (!detail::Gpu::Get().DrawVertices(vertices, indices, detail::Primitive::Triangles, p, error)) {
-            detail::LogRenderErrorOnce("LineRenderer '" + line.GetSceneObject()->GetName() + "': " + error);
+            detail::LogRenderErrorOnce("renderer '" + renderer.GetSceneObject()->GetName() + "': " + error);
             return;
         }
     }
@@ -183,7 +185,8 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
         const Transform* t = r->GetTransform();
         Vector3 center = t->GetPosition();
         float radius = -1.0f;
-        if (dynamic_cast<LineRenderer*>(r) == nullptr && st.meshLookup) {
+        const bool perCamera = dynamic_cast<const CameraGeometry*>(r) != nullptr;
+        if (!perCamera && st.meshLookup) {
             const Mesh* mesh = st.meshLookup(*r);
             if (!mesh) continue;
             const Matrix4x4 m = t->GetLocalToWorldMatrix();
@@ -191,7 +194,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
             center = m.MultiplyPoint3x4(b.center);
             const Vector3 s = t->GetLossyScale();
             radius = b.extents.magnitude() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-        } else if (dynamic_cast<LineRenderer*>(r) == nullptr) {
+        } else if (!perCamera) {
             continue;
         }
         const float limit = static_cast<std::size_t>(layer) < camera.layerCullDistances.size()
@@ -259,8 +262,8 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
             }
             shader = replacement;
         }
-        if (auto* line = dynamic_cast<LineRenderer*>(item.renderer)) {
-            DrawLine(*line, item.material, shader, base, camera);
+        if (const auto* geometry = dynamic_cast<const CameraGeometry*>(item.renderer)) {
+            DrawBaked(*geometry, *item.renderer, item.material, shader, base, camera);
             continue;
         }
         const Mesh* mesh = st.meshLookup ? st.meshLookup(*item.renderer) : nullptr;

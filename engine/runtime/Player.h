@@ -69,6 +69,7 @@ inline constexpr int Animator = 200;   // Animation: animators advance
 inline constexpr int Particles = 250;  // Animation: particle systems simulate (after the animators move emitters)
 inline constexpr int Tween = 300;      // Animation / Late / FixedStep: tweens of that update type
 inline constexpr int Physics = 400;    // FixedStep: after fixed tweens
+inline constexpr int Trails = 50;      // Render: trail renderers record where their objects went
 inline constexpr int Cameras = 100;    // Render
 inline constexpr int DebugGui = 200;   // Render
 inline constexpr int WebPump = 100;    // Routines

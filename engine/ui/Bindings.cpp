@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Bindings.h"
 #include "engine/assets/Bindings.h"
@@ -17,10 +18,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -177,6 +180,50 @@ void BindCanvas(LuaEnv& env) {
         .Property("defaultSpriteDPI", &S::defaultSpriteDPI)
         .Property("referencePixelsPerUnit", &S::referencePixelsPerUnit)
         .Property("dynamicPixelsPerUnit", &S::dynamicPixelsPerUnit);
+
+    Class<RaycastResult>(env, "engine.RaycastResult", lua::ByValue)
+        .ReadOnly("gameObject", [](const RaycastResult& r) { return r.gameObject.Get(); })
+        .ReadOnly("graphic", [](const RaycastResult& r) { return r.graphic.Get(); })
+        .ReadOnly("distance", [](const RaycastResult& r) { return r.distance; })
+        .ReadOnly("depth", [](const RaycastResult& r) { return r.depth; })
+        .ReadOnly("sortingOrder", [](const RaycastResult& r) { return r.sortingOrder; })
+        .ReadOnly("screenPosition", [](const RaycastResult& r) { return r.screenPosition; })
+        .ReadOnly("worldPosition", [](const RaycastResult& r) { return r.worldPosition; });
+    using GR = GraphicRaycaster;
+    Class<GR, UIBehaviour>(env, "engine.GraphicRaycaster")
+        .Enum<GR::BlockingObjects>("BlockingObjects", {{"None", GR::BlockingObjects::None},
+                                                       {"TwoD", GR::BlockingObjects::TwoD},
+                                                       {"ThreeD", GR::BlockingObjects::ThreeD},
+                                                       {"All", GR::BlockingObjects::All}})
+        .Property("ignoreReversedGraphics", &GR::ignoreReversedGraphics)
+        .Property(
+            "blockingObjects", [](const GR& g) { return g.blockingObjects; },
+            [](GR& g, GR::BlockingObjects b) {
+                g.blockingObjects = EnumInRange(b, GR::BlockingObjects::None, GR::BlockingObjects::All, "blockingObjects");
+            })
+        .Property("blockingMask", &GR::blockingMask)
+        .ReadOnly("eventCamera", &GR::GetEventCamera)
+        // The hits under a screen point, topmost first, as a list.
+        .Method("Raycast", [](const GR& g, Vector2 screenPoint) {
+            std::vector<RaycastResult> out;
+            g.Raycast(screenPoint, out);
+            return out;
+        });
+
+    Class<RectTransformUtility>(env, "engine.RectTransformUtility")
+        .Static("CalculateRelativeRectTransformBounds",
+                [](const Transform& root, const Transform* child) {
+                    return RectTransformUtility::CalculateRelativeRectTransformBounds(root, child ? *child : root);
+                },
+                Defaults(nullptr))
+        .Static("RectangleContainsScreenPoint",
+                [](const RectTransform& rect, Vector2 point, const Camera* cam) {
+                    return RectTransformUtility::RectangleContainsScreenPoint(rect, point, cam);
+                },
+                Defaults(nullptr))
+        .Static("WorldToScreenPoint", [](const Camera* cam, Vector3 world) {
+            return RectTransformUtility::WorldToScreenPoint(cam, world);
+        });
 }
 
 void BindGraphics(LuaEnv& env) {
@@ -207,8 +254,20 @@ void BindGraphics(LuaEnv& env) {
                                           {"Right", I::Origin360::Right},
                                           {"Top", I::Origin360::Top},
                                           {"Left", I::Origin360::Left}})
-        // A sprite is a texture and the rectangle of it that the image shows (empty: the whole texture).
-        .Property("sprite", &I::GetSpriteTexture, &I::SetSpriteTexture)
+        // The sprite: an engine.Sprite, or a texture with the rectangle of it that the image shows (empty: the
+        // whole texture). It reads back as it was given.
+        .Property(
+            "sprite",
+            [](const I& i) -> Object* {
+                if (Sprite* sprite = i.GetSprite()) return sprite;
+                return i.GetSpriteTexture();
+            },
+            [](I& i, Object* value) {
+                if (!value) return i.SetSprite(static_cast<Sprite*>(nullptr));
+                if (auto* sprite = dynamic_cast<Sprite*>(value)) return i.SetSprite(sprite);
+                if (auto* texture = dynamic_cast<Texture*>(value)) return i.SetSpriteTexture(texture);
+                throw std::invalid_argument("Image.sprite takes an engine.Sprite or an engine.Texture");
+            })
         .Property("spriteRect", &I::GetSpriteRect, &I::SetSpriteRect)
         .Method(
             "SetSprite", [](I& i, Texture* texture, Rect rect) { i.SetSprite(texture, rect); }, Defaults(Rect{}))

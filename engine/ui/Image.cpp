@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Mathf.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -77,26 +78,49 @@ std::vector<Vector2> SweptBoundary(Vector2 c, float start, float sweep, float am
 }  // namespace
 
 void Image::SetSprite(Texture* texture, Rect textureRect) {
+    m_sprite = nullptr;
     m_spriteTexture = Ref<Texture>(texture);
     m_spriteRect = textureRect;
     SetAllDirty();
 }
 
 void Image::SetSpriteTexture(Texture* texture) {
-    if (m_spriteTexture.Get() == texture) return;
+    if (!m_sprite && m_spriteTexture.Get() == texture) return;
+    if (m_sprite) m_spriteRect = Rect{};
+    m_sprite = nullptr;
     m_spriteTexture = Ref<Texture>(texture);
     SetAllDirty();
 }
 
 void Image::SetSpriteRect(Rect textureRect) {
-    if (m_spriteRect == textureRect) return;
+    if (!m_sprite && m_spriteRect == textureRect) return;
+    if (const Sprite* s = m_sprite.Get()) m_spriteTexture = Ref<Texture>(s->GetTexture());
+    m_sprite = nullptr;
     m_spriteRect = textureRect;
     SetVerticesDirty();
 }
 
+void Image::SetSprite(Sprite* sprite) {
+    if (m_sprite.Get() == sprite && sprite) return;
+    m_sprite = Ref<Sprite>(sprite);
+    m_spriteTexture = nullptr;
+    m_spriteRect = Rect{};
+    SetAllDirty();
+}
+
+Texture* Image::GetSpriteTexture() const {
+    if (const Sprite* s = m_sprite.Get()) return s->GetTexture();
+    return m_spriteTexture.Get();
+}
+
+Rect Image::GetSpriteRect() const {
+    if (const Sprite* s = m_sprite.Get()) return s->GetRect();
+    return m_spriteRect;
+}
+
 Vector2 Image::GetSpriteSize() const {
     const Texture* t = GetSpriteTexture();
-    return t ? EffectiveRect(*t, m_spriteRect).size() : Vector2::zero;
+    return t ? EffectiveRect(*t, GetSpriteRect()).size() : Vector2::zero;
 }
 
 void Image::SetType(Type type) {
@@ -142,15 +166,20 @@ void Image::SetNativeSize() {
     if (!HasSprite()) return;
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
+    Vector2 size = GetSpriteSize();
+    if (const Sprite* s = m_sprite.Get()) {
+        const Canvas* canvas = GetCanvas();
+        size = size * ((canvas ? canvas->GetReferencePixelsPerUnit() : 100.0f) / s->GetPixelsPerUnit());
+    }
     rt->SetAnchorMax(rt->GetAnchorMin());
-    rt->SetSizeDelta(GetSpriteSize());
+    rt->SetSizeDelta(size);
     SetAllDirty();
 }
 
 Rect Image::SpriteUV() const {
     const Texture* t = GetSpriteTexture();
     if (!t) return {0.0f, 0.0f, 1.0f, 1.0f};
-    const Rect r = EffectiveRect(*t, m_spriteRect);
+    const Rect r = EffectiveRect(*t, GetSpriteRect());
     const float w = static_cast<float>(t->GetWidth());
     const float h = static_cast<float>(t->GetHeight());
     return {r.x / w, r.y / h, r.width / w, r.height / h};

@@ -1,9 +1,10 @@
 #pragma once
-// An image: a sprite (a texture and the rectangle of it, in texels, that the sprite shows; an empty rectangle
-// means the whole texture) drawn over the RectTransform, whole or filled to `fillAmount` along a direction or
+// An image: a sprite (an engine::Sprite, or a texture and the rectangle of it, in texels, that the image shows; an
+// empty rectangle means the whole texture) drawn over the RectTransform, whole or filled to `fillAmount` along a direction or
 // round a centre. Without a sprite it draws a plain quad in its colour.
 //
 //   image->SetSprite(texture);                        // whole texture
+//   image->SetSprite(sprite);                         // the sprite's rectangle of its texture
 //   image->SetType(engine::Image::Type::Filled);
 //   image->SetFillMethod(engine::Image::FillMethod::Radial360);
 //   image->SetFillAmount(0.25f);                      // a quarter, clockwise from the bottom
@@ -12,6 +13,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/MaskableGraphic.h"
 
@@ -28,15 +30,21 @@ public:
     enum class Origin180 { Bottom = 0, Left = 1, Top = 2, Right = 3 };
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
-    // The sprite. An empty rectangle shows the whole texture; a rectangle is kept as given (clipped to the
-    // texture when drawn).
+    // The sprite as a texture and rectangle. An empty rectangle shows the whole texture; a rectangle is kept as
+    // given (clipped to the texture when drawn). Each replaces a Sprite set before.
     void SetSprite(Texture* texture, Rect textureRect = Rect{});
-    Texture* GetSpriteTexture() const { return m_spriteTexture.Get(); }
+    // The sprite's texture (a Sprite's own when one is set).
+    Texture* GetSpriteTexture() const;
     void SetSpriteTexture(Texture* texture);
-    // As set (empty: the whole texture).
-    Rect GetSpriteRect() const { return m_spriteRect; }
+    // As set (empty: the whole texture); a Sprite's rectangle when one is set.
+    Rect GetSpriteRect() const;
+    // Keeps the texture, drops a Sprite set before (its texture stays as the sprite texture).
     void SetSpriteRect(Rect textureRect);
-    bool HasSprite() const { return m_spriteTexture.Get() != nullptr; }
+    // A Sprite: its texture and rectangle are drawn and its pixelsPerUnit sets the native size. Null clears it.
+    void SetSprite(Sprite* sprite);
+    // The Sprite set (null when the sprite is a plain texture, or none).
+    Sprite* GetSprite() const { return m_sprite.Get(); }
+    bool HasSprite() const { return GetSpriteTexture() != nullptr; }
     // The sprite's size in texels (zero without a sprite).
     Vector2 GetSpriteSize() const;
     Texture* GetMainTexture() const override { return GetSpriteTexture(); }
@@ -56,8 +64,8 @@ public:
     int GetFillOrigin() const { return m_fillOrigin; }
     void SetFillOrigin(int origin);
 
-    // Makes the RectTransform the sprite's size in texels, anchors collapsed to anchorMin; nothing without a
-    // sprite.
+    // Makes the RectTransform the sprite's native size, anchors collapsed to anchorMin: its size in texels, for a
+    // Sprite times the canvas's referencePixelsPerUnit / the sprite's pixelsPerUnit; nothing without a sprite.
     void SetNativeSize();
 
 protected:
@@ -70,6 +78,7 @@ private:
     Rect DrawingRect() const;
     void AddFilled(VertexHelper& vh, const Rect& r, const Rect& uv) const;
 
+    Ref<Sprite> m_sprite;
     Ref<Texture> m_spriteTexture;
     Rect m_spriteRect;
     Type m_type = Type::Simple;

@@ -6,6 +6,7 @@
 #include "engine/base/Ray.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -49,6 +50,31 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 worl
     if (!cam) return {worldPoint.x, worldPoint.y};
     const Vector3 s = cam->WorldToScreenPoint(worldPoint);
     return {s.x, s.y};
+}
+
+namespace {
+void EncapsulateCorners(const Transform& t, const Transform& root, bool& any, Bounds& out) {
+    const SceneObject* o = t.GetSceneObject();
+    if (o && !o->IsActiveInHierarchy()) return;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&t)) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        for (const Vector3& c : corners) {
+            const Vector3 p = root.InverseTransformPoint(c);
+            if (!any) out = Bounds(p, Vector3::zero);
+            else out.Encapsulate(p);
+            any = true;
+        }
+    }
+    for (int i = 0; i < t.GetChildCount(); ++i) EncapsulateCorners(*t.GetChild(i), root, any, out);
+}
+}  // namespace
+
+Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child) {
+    Bounds out;
+    bool any = false;
+    EncapsulateCorners(child, root, any, out);
+    return any ? out : Bounds();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -60,6 +61,13 @@ void RegisterUITypes() {
                       &Canvas::SetReferencePixelsPerUnit)
             .Field("planeDistance", &Canvas::planeDistance)
             .Field("worldCamera", &Canvas::worldCamera);
+        using GR = GraphicRaycaster;
+        RegisterAs<GR>("engine.GraphicRaycaster")
+            .Inherits<UIBehaviour>()
+            .Field("ignoreReversedGraphics", &GR::ignoreReversedGraphics)
+            .Property("blockingObjects", [](const GR& g) { return g.blockingObjects; },
+                      [](GR& g, GR::BlockingObjects b) { g.blockingObjects = InRange(b, GR::BlockingObjects::All, "blockingObjects"); })
+            .Field("blockingMask", &GR::blockingMask);
 
         using Scaler = CanvasScaler;
         RegisterAs<Scaler>("engine.CanvasScaler")

@@ -1,5 +1,6 @@
 -- Animators and particle systems from Lua. The host gives test.Controller(json) (a controller asset) and
--- test.Step(dt) (one frame).
+-- test.Step(dt) (one frame) and test.Leg() (a two-bone glTF model with a one-second "Bend" clip moving the hip
+-- to (-2, 0, 0) at its end).
 local T = require("assert")
 local tests = {}
 
@@ -76,6 +77,45 @@ function tests.bad_numbers_raise()
     a:Play("nowhere")          -- a console warning, nothing else
     a:Update(0)
     T.truthy(a:GetCurrentAnimatorStateInfo(0):IsName("idle"))
+end
+
+function tests.gltf_clips_bound_from_a_model_and_by_name()
+    local model = test.Leg()
+    local root = model:Instantiate()
+    local hip = root.transform:Find("Root/Hip")
+    local a = root:AddComponent("engine.Animator")
+    a.runtimeAnimatorController = test.Controller([[{
+      "clips": [{"name": "Bend", "length": 9}, {"name": "knee", "length": 9}],
+      "states": [{"name": "bend", "clip": "Bend"}, {"name": "hold", "clip": "knee"}]}]])
+    T.int(a:BindClips(model), 1)
+    T.eq(a:GetCurrentAnimatorStateInfo(0).length, 1, "the bound clip's length")
+    test.Step(1)
+    T.near(hip.localPosition.x, -2, 1e-5)
+    a:SetClip("knee", model:FindClip("Bend"))
+    a:Play("hold")
+    a:Update(0)
+    T.eq(a:GetCurrentAnimatorStateInfo(0).length, 1)
+    a:SetClip("knee", nil)
+    T.eq(a:GetCurrentAnimatorStateInfo(0).length, 9, "unbound: the listed length")
+end
+
+function tests.trail_renderer()
+    local go = SO("Sword")
+    local trail = go:AddComponent("engine.TrailRenderer")
+    trail.time = 0.5
+    trail.startWidth = 0.25
+    trail.endWidth = 0
+    trail.minVertexDistance = 0.5
+    T.eq(trail.startWidth, 0.25)
+    for i = 1, 4 do
+        go.transform.position = engine.Vector3(i * 0.25, 0, 0)
+        test.Step(0.1)
+    end
+    T.int(trail.positionCount, 2, "a point every half unit")
+    trail:Clear()
+    T.int(trail.positionCount, 0)
+    T.raises(function() trail.time = -1 end, "cannot be negative")
+    T.raises(function() trail.startWidth = 0 / 0 end, "finite")
 end
 
 function tests.particle_system()

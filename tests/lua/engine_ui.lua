@@ -174,4 +174,45 @@ function tests.canvas_and_scaler()
     T.int(image.depth, 0)
 end
 
+function tests.sprites_on_images()
+    local tex = engine.Texture2D(64, 32)
+    local sprite = engine.Sprite.Create(tex, engine.Rect(16, 0, 32, 32), engine.Vector2(0.5, 0.5), 50)
+    T.same(sprite.texture, tex)
+    T.eq(sprite.rect, engine.Rect(16, 0, 32, 32))
+    T.eq(sprite.pixelsPerUnit, 50)
+    T.eq(sprite.pivot, engine.Vector2(16, 16), "in texels")
+    local image = SO("Icon"):AddComponent("engine.Image")
+    image.sprite = sprite
+    T.same(image.sprite, sprite)
+    T.same(image.mainTexture, tex)
+    image:SetNativeSize()
+    T.eq(image.transform.sizeDelta, engine.Vector2(64, 64), "32 texels at 50 per unit, 100 canvas pixels per unit")
+    image.sprite = nil
+    T.isnil(image.sprite)
+    T.raises(function() image.sprite = engine.Material(engine.Shader.Find("Standard")) end, "engine.Sprite or an engine.Texture")
+    T.raises(function() engine.Sprite.Create(tex, engine.Rect(60, 0, 8, 8)) end, "outside the 64 x 32 texture")
+end
+
+function tests.raycaster_and_relative_bounds()
+    local root = SO("UIRoot")
+    root:AddComponent("engine.Canvas")
+    local raycaster = root:AddComponent("engine.GraphicRaycaster")
+    local back = SO("Back")
+    back.transform:SetParent(root.transform, false)
+    back:AddComponent("engine.Image").transform.sizeDelta = engine.Vector2(400, 400)
+    local front = SO("Front")
+    front.transform:SetParent(root.transform, false)
+    front:AddComponent("engine.Image").transform.sizeDelta = engine.Vector2(100, 100)
+    engine.Canvas.ForceUpdateCanvases()
+    local hits = raycaster:Raycast(engine.Vector2(640, 360))
+    T.int(#hits, 2)
+    T.same(hits[1].gameObject, front, "topmost first")
+    T.same(hits[2].gameObject, back)
+    T.eq(raycaster.blockingObjects, engine.GraphicRaycaster.BlockingObjects.None)
+    T.raises(function() raycaster.blockingObjects = 4 end, "blockingObjects")
+
+    local b = engine.RectTransformUtility.CalculateRelativeRectTransformBounds(root.transform, back.transform)
+    T.eq(b.size, engine.Vector3(400, 400, 0))
+end
+
 return T.run(tests)

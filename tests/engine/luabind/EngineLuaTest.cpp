@@ -12,6 +12,7 @@
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/runtime/Application.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Bindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITypes.h"
+#include "tests/engine/mesh/GltfFixture.h"
 #include "tests/support/LuaScriptTest.h"
 #include "tests/support/TempDir.h"
 
@@ -70,6 +72,11 @@ protected:
             asset->SetName("hero.controller");
             return asset;
         }));
+        // The two-bone glTF leg with its "Bend" clip, as a bundle would load it.
+        env.Set("test.Leg", std::function<engine::ModelAsset*()>([this] {
+            m_models.push_back(engine::ModelAsset::LoadFromMemory(gltftest::Leg().Glb(), "leg"));
+            return m_models.back().get();
+        }));
     }
 
     std::string Run(const std::string& script) {
@@ -86,6 +93,7 @@ protected:
     testsupport::TempDir m_dir;
     double m_realtime = 0.0;
     engine::Player m_player;
+    std::vector<std::shared_ptr<engine::ModelAsset>> m_models;
 };
 
 TEST_F(EngineLua, SceneScript) { EXPECT_EQ(Run("engine_scene"), ""); }

@@ -1,0 +1,71 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/base/Plane.h"
+#include "engine/base/Ray.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+
+Canvas* GraphicRaycaster::GetCanvas() const {
+    Canvas* c = GetSceneObject()->GetComponent<Canvas>();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+Camera* GraphicRaycaster::GetEventCamera() const {
+    const Canvas* c = GetCanvas();
+    return c ? c->GetEventCamera() : nullptr;
+}
+
+void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
+    if (!IsActiveAndEnabled()) return;
+    Canvas* canvas = GetCanvas();
+    if (!canvas) return;
+    const Camera* camera = canvas->GetEventCamera();
+
+    float blockDistance = std::numeric_limits<float>::infinity();
+    const bool blocks = blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All;
+    Ray ray(Vector3(screenPoint), Vector3::forward);
+    if (camera) {
+        ray = camera->ScreenPointToRay(Vector3(screenPoint));
+        if (blocks) {
+            RaycastHit hit;
+            if (Physics::Raycast(ray, &hit, camera->farClipPlane - camera->nearClipPlane, blockingMask))
+                blockDistance = hit.distance;
+        }
+    }
+
+    std::vector<RaycastResult> found;
+    for (Graphic* g : GetSceneObject()->GetComponentsInChildren<Graphic>()) {
+        if (g->GetCanvas() != canvas || g->GetDepth() < 0 || !g->IsActiveAndEnabled()) continue;
+        if (!g->Raycast(screenPoint, camera)) continue;
+        const RectTransform* rt = g->GetRectTransform();
+        const Vector3 facing = rt->GetRotation() * Vector3::forward;
+        if (ignoreReversedGraphics && Vector3::Dot(ray.direction, facing) <= 0.0f) continue;
+        RaycastResult r;
+        r.gameObject = g->GetSceneObject();
+        r.graphic = g;
+        r.depth = g->GetDepth();
+        r.sortingOrder = canvas->sortingOrder;
+        r.screenPosition = screenPoint;
+        RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, screenPoint, camera, r.worldPosition);
+        if (camera) {
+            r.distance = Vector3::Dot(r.worldPosition - ray.origin, ray.direction);
+            if (r.distance < 0.0f || r.distance > blockDistance) continue;
+        }
+        found.push_back(r);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    results.insert(results.end(), found.begin(), found.end());
+}
+
+}  // namespace engine
