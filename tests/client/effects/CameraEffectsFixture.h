@@ -19,6 +19,8 @@ inline ::testing::AssertionResult Near(engine::Color got, engine::Color want, fl
     return gltest::Near({got.r, got.g, got.b, 1.0f}, {want.r, want.g, want.b, 1.0f}, tolerance);
 }
 
+inline engine::Color Times(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
+
 // Engine-console lines of one level for the test's life.
 struct ConsoleLines {
     explicit ConsoleLines(engine::LogType level) {
@@ -61,6 +63,11 @@ protected:
     }
 
     engine::Color Screen(int x, int y) { return engine::RenderPipeline::GetScreen().GetPixel(x, y); }
+    // The screen pixel under a renderer's position as the main camera sees it.
+    engine::Color At(const engine::Renderer* r) {
+        const engine::Vector3 p = m_main->WorldToScreenPoint(r->GetTransform()->GetPosition());
+        return Screen(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
     void Frame() { m_player.Step(kDelta); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();

@@ -14,8 +14,6 @@ const Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
 const Color kLow{1.0f, 0.8f, 0.4f, 1.0f};
 const Color kHigh{0.4f, 1.0f, 0.8f, 1.0f};
 
-Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
-
 class CloseUp : public CameraEffectsTest {
 protected:
     void SetUp() override {
@@ -24,10 +22,6 @@ protected:
         m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, CloseUpEffect::kLowLayer);
         m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, CloseUpEffect::kHighLayer);
         m_other = Square("Other", 1.0f, kLow, {0.0f, 1.2f, 5.0f}, 22);
-    }
-    Color At(const engine::Renderer* r) {
-        const engine::Vector3 p = m_main->WorldToScreenPoint(r->GetTransform()->GetPosition());
-        return Screen(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     engine::MeshRenderer* m_low = nullptr;
     engine::MeshRenderer* m_high = nullptr;

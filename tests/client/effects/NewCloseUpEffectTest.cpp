@@ -13,8 +13,6 @@ const Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
 const Color kLow{1.0f, 0.8f, 0.4f, 1.0f};
 const Color kHigh{0.4f, 1.0f, 0.8f, 1.0f};
 
-Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
-
 class NewCloseUp : public CameraEffectsTest {
 protected:
     void SetUp() override {
@@ -28,10 +26,6 @@ protected:
     void TearDown() override {
         NewCloseUpEffect::StopCloseUpEffect();
         CameraEffectsTest::TearDown();
-    }
-    Color At(const engine::Renderer* r) {
-        const engine::Vector3 p = m_main->WorldToScreenPoint(r->GetTransform()->GetPosition());
-        return Screen(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     std::vector<engine::Ref<engine::SceneObject>> Objects(std::initializer_list<engine::Renderer*> renderers) {
         std::vector<engine::Ref<engine::SceneObject>> out;
