@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Debug.h"
@@ -58,7 +59,7 @@ bool Overrides(const Component& c, ComponentCallback cb) { return (c.GetType().G
 // Components of an object with the callback, as handles (callbacks may destroy or add components).
 std::vector<Ref<Component>> WithCallback(const SceneObject& object, ComponentCallback cb) {
     std::vector<Ref<Component>> out;
-    for (Component* c : object.GetComponents(TypeOfComponent<Component>())) {
+    for (Component* c : object.GetAllComponents()) {
         if (Overrides(*c, cb)) out.emplace_back(c);
     }
     return out;
@@ -207,11 +208,11 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
 
     // About to draw: once per object of a visible renderer.
     std::vector<Ref<Component>> willRender;
-    std::vector<const SceneObject*> seen;
+    std::unordered_set<const SceneObject*> seen;
+    seen.reserve(visible.size());
     for (Renderer* r : visible) {
         const SceneObject* o = r->GetSceneObject();
-        if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
-        seen.push_back(o);
+        if (!seen.insert(o).second) continue;
         auto list = WithCallback(*o, ComponentCallback::OnWillRenderObject);
         willRender.insert(willRender.end(), list.begin(), list.end());
     }
@@ -223,7 +224,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
         Renderer* r = ref.Get();
         if (!r || !r->IsActiveAndEnabled()) continue;
         const float distance = Vector3::Dot(r->GetTransform()->GetPosition() - camPos, camForward);
-        const auto materials = r->GetSharedMaterials();
+        const auto& materials = r->GetSharedMaterials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             Material* m = materials[i].Get();
             if (!m) continue;
