@@ -299,6 +299,7 @@ struct GpuState {
     std::set<std::string> loggedErrors;
     // What this file last bound or set; code that sets these states any other way forgets them.
     GLuint program = 0;
+    GLuint vao = 0;
     std::optional<PassState> passState;
 };
 
@@ -339,6 +340,7 @@ void FreeTexture(TextureEntry& e) {
 }
 
 void FreeMesh(MeshEntry& e) {
+    if (e.vao && S().vao == e.vao) S().vao = 0;
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
     if (e.vbo) glDeleteBuffers(1, &e.vbo);
     if (e.ibo) glDeleteBuffers(1, &e.ibo);
@@ -667,6 +669,7 @@ void DrawDepthQuad(GLuint depth, float nearPlane, float farPlane, float mode) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    S().vao = 0;
 }
 
 }  // namespace
@@ -718,6 +721,7 @@ Gpu::Gpu() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.streamIbo);
     SetVertexLayout();
     glBindVertexArray(0);
+    S().vao = 0;
     glGenFramebuffers(1, &s.scratchFramebuffer);
     const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     s.floatTargets = ext && std::string(ext).find("GL_EXT_color_buffer_float") != std::string::npos;
@@ -862,6 +866,7 @@ bool Gpu::DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std:
                      indices.data(), GL_STATIC_DRAW);
         SetVertexLayout();
         glBindVertexArray(0);
+        S().vao = 0;
     }
     if (!e.error.empty()) {
         error = e.error;
@@ -871,10 +876,13 @@ bool Gpu::DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std:
     const auto [first, count] = e.ranges[static_cast<std::size_t>(subMesh)];
     if (count == 0) return true;
     if (!Prepare(params, error)) return false;
-    glBindVertexArray(e.vao);
+    // Left bound for the next draw of the same mesh; every other user of vertex arrays binds its own first.
+    if (s.vao != e.vao) {
+        glBindVertexArray(e.vao);
+        s.vao = e.vao;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
     ++m_drawCalls;
     return true;
 }
@@ -897,6 +905,7 @@ bool Gpu::DrawVertices(std::span<const DrawVertex> vertices, std::span<const std
     glDrawElements(primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
                    GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    S().vao = 0;
     ++m_drawCalls;
     return true;
 }

@@ -146,21 +146,30 @@ detail::SceneUniforms SceneValuesFor(const Camera& camera) {
     return u;
 }
 
-// A sphere around the renderer's world bounds lies outside one of the view volume's planes.
-bool OutsideView(const Matrix4x4& viewProjection, Vector3 center, float radius) {
-    const Vector4 rows[4] = {viewProjection.GetRow(0), viewProjection.GetRow(1), viewProjection.GetRow(2),
-                             viewProjection.GetRow(3)};
-    for (int i = 0; i < 3; ++i) {
-        for (float sign : {1.0f, -1.0f}) {
-            const Vector4 pl = rows[3] + rows[i] * sign;
-            const float len = std::sqrt(pl.x * pl.x + pl.y * pl.y + pl.z * pl.z);
-            if (len == 0.0f) continue;
-            const float d = (pl.x * center.x + pl.y * center.y + pl.z * center.z + pl.w) / len;
-            if (d < -radius) return true;
+// The view volume's side, near and far planes (normalised), made once per camera draw.
+struct ViewPlanes {
+    Vector4 planes[6];
+    int count = 0;
+    explicit ViewPlanes(const Matrix4x4& viewProjection) {
+        const Vector4 rows[4] = {viewProjection.GetRow(0), viewProjection.GetRow(1), viewProjection.GetRow(2),
+                                 viewProjection.GetRow(3)};
+        for (int i = 0; i < 3; ++i) {
+            for (float sign : {1.0f, -1.0f}) {
+                const Vector4 pl = rows[3] + rows[i] * sign;
+                const float len = std::sqrt(pl.x * pl.x + pl.y * pl.y + pl.z * pl.z);
+                if (len != 0.0f) planes[count++] = pl * (1.0f / len);
+            }
         }
     }
-    return false;
-}
+    // A sphere around the renderer's world bounds lies outside one of the planes.
+    bool Outside(Vector3 center, float radius) const {
+        for (int i = 0; i < count; ++i) {
+            const Vector4& pl = planes[i];
+            if (pl.x * center.x + pl.y * center.y + pl.z * center.z + pl.w < -radius) return true;
+        }
+        return false;
+    }
+};
 
 struct Frame {
     Camera* camera;
@@ -173,7 +182,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
     detail::Gpu& gpu = detail::Gpu::Get();
     const Vector3 camPos = camera.GetTransform()->GetPosition();
     const Vector3 camForward = camera.GetTransform()->GetForward();
-    const Matrix4x4 viewProjection = projection * view;
+    const ViewPlanes viewPlanes(projection * view);
 
     // Cull.
     std::vector<Renderer*> visible;
@@ -202,7 +211,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
             const float d = camera.layerCullSpherical ? (center - camPos).magnitude() : Vector3::Dot(center - camPos, camForward);
             if (d > limit) continue;
         }
-        if (radius >= 0.0f && OutsideView(viewProjection, center, radius)) continue;
+        if (radius >= 0.0f && viewPlanes.Outside(center, radius)) continue;
         visible.push_back(r);
     }
 
