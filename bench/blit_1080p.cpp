@@ -19,34 +19,25 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-void BM_Blit1080p(benchmark::State& state) {
+// Blits a cleared 1080p target into another with the shader's first pass, once before timing.
+void BlitWith(benchmark::State& state, const char* shader) {
     engine::RegisterRenderTypes();
     engine::RenderTexture source(kWidth, kHeight, 0);
     engine::RenderTexture destination(kWidth, kHeight, 0);
     source.Clear(false, true, {0.2f, 0.4f, 0.6f, 1.0f});
-    engine::Material copy(engine::Shader::Find("Hidden/BlitCopy"));
-    engine::Graphics::Blit(&source, &destination, &copy, 0);
+    engine::Material material(engine::Shader::Find(shader));
+    engine::Graphics::Blit(&source, &destination, &material, 0);
     engine::Graphics::Finish();
     for (auto _ : state) {
-        engine::Graphics::Blit(&source, &destination, &copy, 0);
+        engine::Graphics::Blit(&source, &destination, &material, 0);
         engine::Graphics::Finish();
     }
 }
+
+void BM_Blit1080p(benchmark::State& state) { BlitWith(state, "Hidden/BlitCopy"); }
 BENCHMARK(BM_Blit1080p)->Unit(benchmark::kMillisecond);
 
-void BM_Blit1080pGrayscale(benchmark::State& state) {
-    engine::RegisterRenderTypes();
-    engine::RenderTexture source(kWidth, kHeight, 0);
-    engine::RenderTexture destination(kWidth, kHeight, 0);
-    source.Clear(false, true, {0.2f, 0.4f, 0.6f, 1.0f});
-    engine::Material gray(engine::Shader::Find("Hidden/Grayscale"));
-    engine::Graphics::Blit(&source, &destination, &gray, 0);
-    engine::Graphics::Finish();
-    for (auto _ : state) {
-        engine::Graphics::Blit(&source, &destination, &gray, 0);
-        engine::Graphics::Finish();
-    }
-}
+void BM_Blit1080pGrayscale(benchmark::State& state) { BlitWith(state, "Hidden/Grayscale"); }
 BENCHMARK(BM_Blit1080pGrayscale)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy1080p(benchmark::State& state) {
