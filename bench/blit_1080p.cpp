@@ -1,8 +1,8 @@
 // A full-screen one-pass blit of a 1920x1080 ARGB32 render texture, finished on the GPU (glFinish), against a
 // memcpy of the same bytes: both read and write 1920 x 1080 x 4 bytes once. The blit's pass is the built-in copy,
 // which the renderer turns into a framebuffer copy (no fragment shading); the source is drawn once before timing, so
-// neither side uploads or reads back. BM_Blit1080pGrayscale (no ratio) times a pass that does run per pixel: on
-// Mesa's llvmpipe that is its rasteriser's time, far above a memcpy.
+// neither side uploads or reads back. BM_Blit1080pGrayscale (no ratio; --benchmark_filter=Grayscale runs it) times
+// a pass that runs per pixel: on Mesa's llvmpipe that is its rasteriser's time, far above a memcpy.
 
 #include <benchmark/benchmark.h>
 
