@@ -22,8 +22,10 @@ local function readBack(rt)
 end
 
 -- A 2 x 2 quad facing a camera at the origin, 5 units ahead, drawn with `shader` in `color`; the camera draws
--- into a new target over blue when asked (Render), not by the frame loop.
+-- into a new target over blue when asked (Render), not by the frame loop. The previous test's scene goes first.
+local last = {}
 local function scene(shader, color)
+    for _, o in ipairs(last) do SO.DestroyNow(o) end
     local mesh = engine.Mesh()
     mesh.vertices = {V3(-1, -1, 5), V3(-1, 1, 5), V3(1, 1, 5), V3(1, -1, 5)}
     mesh.triangles = {0, 1, 2, 0, 2, 3}
@@ -39,11 +41,12 @@ local function scene(shader, color)
     cam.backgroundColor = Color.blue
     local target = engine.RenderTexture(W, H, 24)
     cam.targetTexture = target
-    return cam, target, renderer
+    last = {quad, cam.sceneObject}
+    return cam, target, quad, renderer
 end
 
 function tests.camera_renders_into_its_target()
-    local cam, target = scene("Unlit/Color", Color.red)
+    local cam, target, quad = scene("Unlit/Color", Color.red)
     cam:Render()
     local frame = readBack(target)
     near(frame:GetPixel(W // 2, H // 2), Color.red, "the quad in the middle")
@@ -54,10 +57,14 @@ function tests.camera_renders_into_its_target()
     part:ReadPixels(engine.Rect(W // 2 - 4, H // 2 - 4, 8, 8), 0, 0)
     engine.RenderTexture.active = nil
     near(part:GetPixel(4, 4), Color.red, "the read part")
-    -- Outside the camera's culling mask, the quad is not drawn.
+    -- Inactive, or outside the camera's culling mask, the quad is not drawn.
+    quad:SetActive(false)
+    cam:Render()
+    near(readBack(target):GetPixel(W // 2, H // 2), Color.blue, "inactive")
+    quad:SetActive(true)
     cam.cullingMask = 0
     cam:Render()
-    near(readBack(target):GetPixel(W // 2, H // 2), Color.blue, "no quad")
+    near(readBack(target):GetPixel(W // 2, H // 2), Color.blue, "masked out")
 end
 
 function tests.fog_tints_the_lit_shader()
