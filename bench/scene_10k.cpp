@@ -1,6 +1,8 @@
 // One camera culling and drawing 10,000 mesh renderers (cubes, one material, random transforms) through the
 // engine, against a raw GL loop drawing the same 10,000 cubes with the same program and the same uniforms set
-// per draw. Both finish on the GPU (glFinish) each iteration.
+// per draw. Both finish on the GPU (glFinish) each iteration. Every cube lies inside the view, so both sides draw
+// all 10,000 (the engine still tests each against the view volume); the raw loop binds its state once, the engine
+// sets what changes between draws.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 
 #include "bench/Ratio.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -49,10 +52,14 @@ struct Placement {
 
 std::vector<Placement> Placements() {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> xy(-30.0f, 30.0f), z(20.0f, 80.0f), angle(0.0f, 360.0f);
+    // Within the 60-degree, 16:9 view at every depth, so none is culled.
+    std::uniform_real_distribution<float> side(-1.0f, 1.0f), z(20.0f, 80.0f), angle(0.0f, 360.0f);
     std::vector<Placement> out;
-    for (int i = 0; i < kCubes; ++i)
-        out.push_back({{xy(rng), xy(rng), z(rng)}, engine::Quaternion::Euler(angle(rng), angle(rng), angle(rng))});
+    for (int i = 0; i < kCubes; ++i) {
+        const float depth = z(rng);
+        const engine::Vector3 at(side(rng) * depth * 0.9f, side(rng) * depth * 0.5f, depth);
+        out.push_back({at, engine::Quaternion::Euler(angle(rng), angle(rng), angle(rng))});
+    }
     return out;
 }
 
@@ -77,8 +84,13 @@ void BM_EngineScene10k(benchmark::State& state) {
     cam->SetTargetTexture(&target);
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->SetEnabled(false);
+    const std::uint64_t before = engine::detail::Gpu::Get().DrawCallCount();
     cam->Render();
     engine::Graphics::Finish();
+    if (engine::detail::Gpu::Get().DrawCallCount() - before != kCubes) {
+        state.SkipWithError("the engine did not draw every cube, so the two sides would not do the same work");
+        return;
+    }
     for (auto _ : state) {
         cam->Render();
         engine::Graphics::Finish();

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -15,6 +16,14 @@ namespace {
 physics::MeshBoundsLookup& MeshBounds() {
     static physics::MeshBoundsLookup lookup;
     return lookup;
+}
+
+// The default: the shared mesh of the object's mesh filter.
+std::optional<Bounds> MeshFilterBounds(const SceneObject& object) {
+    const MeshFilter* filter = object.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->GetSharedMesh() : nullptr;
+    if (!mesh) return std::nullopt;
+    return mesh->GetBounds();
 }
 }  // namespace
 
@@ -70,8 +79,9 @@ void BoxCollider::SetSize(Vector3 size) {
 }
 
 void BoxCollider::OnCreate() {
-    if (m_given || !MeshBounds()) return;
-    if (const auto bounds = MeshBounds()(*GetSceneObject())) {
+    if (m_given) return;
+    const physics::MeshBoundsLookup& lookup = MeshBounds();
+    if (const auto bounds = lookup ? lookup(*GetSceneObject()) : MeshFilterBounds(*GetSceneObject())) {
         m_center = bounds->center;
         m_size = bounds->size();
     }

@@ -103,8 +103,8 @@ public:
 
 namespace physics {
 
-// Where a box collider added to an object finds the object's mesh bounds (local space). The render folder's mesh
-// filter answers it once it exists; until then nothing is set and boxes keep their default size.
+// Where a box collider added to an object finds the object's mesh bounds (local space). Unset (or set empty), it is
+// the bounds of the object's MeshFilter shared mesh; no mesh leaves the box its default size.
 using MeshBoundsLookup = std::function<std::optional<Bounds>(const SceneObject& object)>;
 void SetMeshBoundsLookup(MeshBoundsLookup lookup);
 

@@ -231,4 +231,11 @@ void RegisterBuiltinShaders() {
     }
 }
 
+bool IsBuiltinCopyPass(const Shader& shader, int pass) {
+    const auto& passes = shader.GetPasses();
+    if (pass < 0 || pass >= static_cast<int>(passes.size())) return false;
+    const ShaderPass& p = passes[static_cast<std::size_t>(pass)];
+    return p.fragment == kCopyFragment && p.vertex == kFullscreenVertex && !p.blend && p.writeColor && p.writeAlpha;
+}
+
 }  // namespace engine

@@ -14,7 +14,11 @@
 
 namespace engine {
 
+class Shader;
+
 void RegisterBuiltinShaders();
+// Whether pass `pass` of the shader is the built-in copy (texel as it is, no blending, every channel written).
+bool IsBuiltinCopyPass(const Shader& shader, int pass);
 
 // For other folders' stand-ins: a pass over the whole target (standard vertex program, depth test always, no
 // depth write, no culling; alpha-blended or replacing), and a registration that keeps a shader of that name

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -155,7 +156,7 @@ std::unique_ptr<Program> Link(const std::string& vertexBody, const std::string& 
     }
     auto program = std::make_unique<Program>();
     program->name = p;
-    glUseProgram(p);
+    glUseProgram(p);  // callers forget the program they had bound
     GLint count = 0;
     glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;
@@ -272,6 +273,18 @@ GLenum Compare(CompareFunction f) {
     return GL_LEQUAL;
 }
 
+// The pass state as ApplyPassState last set it, so draws with the same state set none of it again.
+struct PassState {
+    bool blend = false;
+    BlendFactor source = BlendFactor::One, destination = BlendFactor::Zero;
+    bool writeColor = true, writeAlpha = true, noDepth = false;
+    CompareFunction depthTest = CompareFunction::LessEqual;
+    bool depthWrite = true;
+    CullMode cull = CullMode::Back;
+    bool invertCulling = false;
+    bool operator==(const PassState&) const = default;
+};
+
 struct GpuState {
     std::unordered_map<const void*, TextureEntry> textures;
     std::unordered_map<const void*, MeshEntry> meshes;
@@ -284,6 +297,10 @@ struct GpuState {
     Ref<RenderTexture> current;
     bool floatTargets = false;
     std::set<std::string> loggedErrors;
+    // What this file last bound or set; code that sets these states any other way forgets them.
+    GLuint program = 0;
+    GLuint vao = 0;
+    std::optional<PassState> passState;
 };
 
 std::unique_ptr<GpuState>& StatePtr() {
@@ -323,6 +340,7 @@ void FreeTexture(TextureEntry& e) {
 }
 
 void FreeMesh(MeshEntry& e) {
+    if (e.vao && S().vao == e.vao) S().vao = 0;
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
     if (e.vbo) glDeleteBuffers(1, &e.vbo);
     if (e.ibo) glDeleteBuffers(1, &e.ibo);
@@ -416,6 +434,7 @@ TextureEntry& Target(const RenderTexture& t) {
             GLint previous = 0;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
             glBindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+            S().passState.reset();
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
             glDisable(GL_SCISSOR_TEST);
@@ -476,12 +495,16 @@ const Program* ProgramFor(const Shader* shader, int pass, std::string& error) {
     }
     ProgramEntry& e = s.programs[{shader, pass}];
     if (e.shader.Get() != shader || e.version != shader->GetProgramVersion()) {
-        if (e.program) glDeleteProgram(e.program->name);
+        if (e.program) {
+            if (s.program == e.program->name) s.program = 0;
+            glDeleteProgram(e.program->name);
+        }
         e.shader = Ref<Shader>(const_cast<Shader*>(shader));
         e.version = shader->GetProgramVersion();
         e.error.clear();
         e.program = Link(passes[static_cast<std::size_t>(pass)].vertex, passes[static_cast<std::size_t>(pass)].fragment,
                          e.error);
+        s.program = 0;
         if (!e.program)
             e.error = "shader '" + shader->GetName() + "' pass " + std::to_string(pass) + " does not build: " + e.error;
     }
@@ -572,6 +595,11 @@ void BindUniforms(const Program& program, const DrawParams& p) {
 void ApplyPassState(const ShaderPass* pass, const DrawParams& p) {
     static const ShaderPass standIn{};
     const ShaderPass& s = pass ? *pass : standIn;
+    const PassState want{s.blend,       s.sourceFactor, s.destinationFactor, s.writeColor, s.writeAlpha,
+                         p.noDepth,     s.depthTest,    s.depthWrite,        s.cull,       p.invertCulling};
+    std::optional<PassState>& last = S().passState;
+    if (last == want) return;
+    last = want;
     if (s.blend) {
         glEnable(GL_BLEND);
         glBlendFunc(Factor(s.sourceFactor), Factor(s.destinationFactor));
@@ -608,7 +636,10 @@ bool Prepare(const DrawParams& p, std::string& error) {
     }
     Target(*current);  // pixels written on the CPU side since binding go up first
     GpuAccess::MarkDrawn(*current);
-    glUseProgram(program->name);
+    if (S().program != program->name) {
+        glUseProgram(program->name);
+        S().program = program->name;
+    }
     BindUniforms(*program, p);
     const ShaderPass* pass = nullptr;
     if (p.shader && !p.shader->GetPasses().empty()) pass = &p.shader->GetPasses()[static_cast<std::size_t>(p.pass)];
@@ -620,6 +651,8 @@ bool Prepare(const DrawParams& p, std::string& error) {
 void DrawDepthQuad(GLuint depth, float nearPlane, float farPlane, float mode) {
     GpuState& s = S();
     glUseProgram(s.depthCopy->name);
+    s.program = s.depthCopy->name;
+    s.passState.reset();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, depth);
     glUniform1i(glGetUniformLocation(s.depthCopy->name, "_DepthSource"), 0);
@@ -636,6 +669,7 @@ void DrawDepthQuad(GLuint depth, float nearPlane, float farPlane, float mode) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    S().vao = 0;
 }
 
 }  // namespace
@@ -687,6 +721,7 @@ Gpu::Gpu() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.streamIbo);
     SetVertexLayout();
     glBindVertexArray(0);
+    S().vao = 0;
     glGenFramebuffers(1, &s.scratchFramebuffer);
     const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     s.floatTargets = ext && std::string(ext).find("GL_EXT_color_buffer_float") != std::string::npos;
@@ -730,6 +765,7 @@ void Gpu::SetViewport(int x, int y, int width, int height) { glViewport(x, y, wi
 
 void Gpu::Clear(bool color, bool depth, Color value) {
     if (!S().current.Get()) return;
+    S().passState.reset();
     GLbitfield bits = 0;
     if (color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -759,10 +795,25 @@ void Gpu::CopyDepth(RenderTexture& from, RenderTexture& to) {
     TextureEntry& b = Target(to);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, a.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.framebuffer);
+    S().passState.reset();
     glDepthMask(GL_TRUE);
     glBlitFramebuffer(0, 0, a.width, a.height, 0, 0, b.width, b.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     GpuAccess::MarkDrawn(to);
     if (previous) BindTarget(*previous);
+}
+
+bool Gpu::CopyColor(const RenderTexture& from, RenderTexture& to) {
+    if (&from == &to || from.GetWidth() != to.GetWidth() || from.GetHeight() != to.GetHeight() ||
+        from.GetFormat() != to.GetFormat())
+        return false;
+    TextureEntry& a = Target(from);
+    BindTarget(to);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, a.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, a.width, a.height, 0, 0, a.width, a.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Target(to).framebuffer);
+    ++m_drawCalls;
+    return true;
 }
 
 bool Gpu::DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std::string& error) {
@@ -815,6 +866,7 @@ bool Gpu::DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std:
                      indices.data(), GL_STATIC_DRAW);
         SetVertexLayout();
         glBindVertexArray(0);
+        S().vao = 0;
     }
     if (!e.error.empty()) {
         error = e.error;
@@ -824,10 +876,13 @@ bool Gpu::DrawMesh(const Mesh& mesh, int subMesh, const DrawParams& params, std:
     const auto [first, count] = e.ranges[static_cast<std::size_t>(subMesh)];
     if (count == 0) return true;
     if (!Prepare(params, error)) return false;
-    glBindVertexArray(e.vao);
+    // Left bound for the next draw of the same mesh; every other user of vertex arrays binds its own first.
+    if (s.vao != e.vao) {
+        glBindVertexArray(e.vao);
+        s.vao = e.vao;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
     ++m_drawCalls;
     return true;
 }
@@ -850,6 +905,7 @@ bool Gpu::DrawVertices(std::span<const DrawVertex> vertices, std::span<const std
     glDrawElements(primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
                    GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    S().vao = 0;
     ++m_drawCalls;
     return true;
 }

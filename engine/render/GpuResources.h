@@ -78,6 +78,9 @@ public:
     void Clear(bool color, bool depth, Color value);
     // Copies depth between targets of one size (both with depth).
     void CopyDepth(RenderTexture& from, RenderTexture& to);
+    // Copies colour between two targets of one size and format without a draw (what the copy pass would write)
+    // and leaves `to` bound; false, doing nothing, for any other pair.
+    bool CopyColor(const RenderTexture& from, RenderTexture& to);
 
     void SetSceneUniforms(const SceneUniforms& values) { m_scene = values; }
     const SceneUniforms& GetSceneUniforms() const { return m_scene; }

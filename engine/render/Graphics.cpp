@@ -46,6 +46,11 @@ Shader* CopyShader() {
 
 void DrawQuad(RenderTexture& target, const Texture* source, const Material* material, const Shader* shader, int pass) {
     detail::Gpu& gpu = detail::Gpu::Get();
+    // The copy pass between render textures of one size and format writes each texel as it is: a framebuffer
+    // copy gives the same pixels without running a fragment per pixel.
+    const auto* from = dynamic_cast<const RenderTexture*>(source);
+    if (from && !from->IsDestroyed() && shader && IsBuiltinCopyPass(*shader, pass) && gpu.CopyColor(*from, target))
+        return;
     gpu.BindTarget(target);
     detail::DrawParams p;
     p.material = material;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Debug.h"
@@ -58,7 +59,7 @@ bool Overrides(const Component& c, ComponentCallback cb) { return (c.GetType().G
 // Components of an object with the callback, as handles (callbacks may destroy or add components).
 std::vector<Ref<Component>> WithCallback(const SceneObject& object, ComponentCallback cb) {
     std::vector<Ref<Component>> out;
-    for (Component* c : object.GetComponents(TypeOfComponent<Component>())) {
+    for (Component* c : object.GetAllComponents()) {
         if (Overrides(*c, cb)) out.emplace_back(c);
     }
     return out;
@@ -147,21 +148,30 @@ detail::SceneUniforms SceneValuesFor(const Camera& camera) {
     return u;
 }
 
-// A sphere around the renderer's world bounds lies outside one of the view volume's planes.
-bool OutsideView(const Matrix4x4& viewProjection, Vector3 center, float radius) {
-    const Vector4 rows[4] = {viewProjection.GetRow(0), viewProjection.GetRow(1), viewProjection.GetRow(2),
-                             viewProjection.GetRow(3)};
-    for (int i = 0; i < 3; ++i) {
-        for (float sign : {1.0f, -1.0f}) {
-            const Vector4 pl = rows[3] + rows[i] * sign;
-            const float len = std::sqrt(pl.x * pl.x + pl.y * pl.y + pl.z * pl.z);
-            if (len == 0.0f) continue;
-            const float d = (pl.x * center.x + pl.y * center.y + pl.z * center.z + pl.w) / len;
-            if (d < -radius) return true;
+// The view volume's side, near and far planes (normalised), made once per camera draw.
+struct ViewPlanes {
+    Vector4 planes[6];
+    int count = 0;
+    explicit ViewPlanes(const Matrix4x4& viewProjection) {
+        const Vector4 rows[4] = {viewProjection.GetRow(0), viewProjection.GetRow(1), viewProjection.GetRow(2),
+                                 viewProjection.GetRow(3)};
+        for (int i = 0; i < 3; ++i) {
+            for (float sign : {1.0f, -1.0f}) {
+                const Vector4 pl = rows[3] + rows[i] * sign;
+                const float len = std::sqrt(pl.x * pl.x + pl.y * pl.y + pl.z * pl.z);
+                if (len != 0.0f) planes[count++] = pl * (1.0f / len);
+            }
         }
     }
-    return false;
-}
+    // A sphere around the renderer's world bounds lies outside one of the planes.
+    bool Outside(Vector3 center, float radius) const {
+        for (int i = 0; i < count; ++i) {
+            const Vector4& pl = planes[i];
+            if (pl.x * center.x + pl.y * center.y + pl.z * center.z + pl.w < -radius) return true;
+        }
+        return false;
+    }
+};
 
 struct Frame {
     Camera* camera;
@@ -174,7 +184,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
     detail::Gpu& gpu = detail::Gpu::Get();
     const Vector3 camPos = camera.GetTransform()->GetPosition();
     const Vector3 camForward = camera.GetTransform()->GetForward();
-    const Matrix4x4 viewProjection = projection * view;
+    const ViewPlanes viewPlanes(projection * view);
 
     // Cull.
     std::vector<Renderer*> visible;
@@ -204,17 +214,17 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
             const float d = camera.layerCullSpherical ? (center - camPos).magnitude() : Vector3::Dot(center - camPos, camForward);
             if (d > limit) continue;
         }
-        if (radius >= 0.0f && OutsideView(viewProjection, center, radius)) continue;
+        if (radius >= 0.0f && viewPlanes.Outside(center, radius)) continue;
         visible.push_back(r);
     }
 
     // About to draw: once per object of a visible renderer.
     std::vector<Ref<Component>> willRender;
-    std::vector<const SceneObject*> seen;
+    std::unordered_set<const SceneObject*> seen;
+    seen.reserve(visible.size());
     for (Renderer* r : visible) {
         const SceneObject* o = r->GetSceneObject();
-        if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
-        seen.push_back(o);
+        if (!seen.insert(o).second) continue;
         auto list = WithCallback(*o, ComponentCallback::OnWillRenderObject);
         willRender.insert(willRender.end(), list.begin(), list.end());
     }
@@ -226,7 +236,7 @@ void DrawScene(Camera& camera, RenderTexture& working, const Matrix4x4& view, co
         Renderer* r = ref.Get();
         if (!r || !r->IsActiveAndEnabled()) continue;
         const float distance = Vector3::Dot(r->GetTransform()->GetPosition() - camPos, camForward);
-        const auto materials = r->GetSharedMaterials();
+        const auto& materials = r->GetSharedMaterials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             Material* m = materials[i].Get();
             if (!m) continue;

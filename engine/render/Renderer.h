@@ -20,7 +20,7 @@ public:
     Material* GetSharedMaterial() const;
     // Replaces the first slot (adds one when there is none).
     void SetSharedMaterial(Material* material);
-    std::vector<Ref<Material>> GetSharedMaterials() const { return m_sharedMaterials; }
+    const std::vector<Ref<Material>>& GetSharedMaterials() const { return m_sharedMaterials; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_sharedMaterials = std::move(materials); }
     int GetMaterialCount() const { return static_cast<int>(m_sharedMaterials.size()); }
 

@@ -299,6 +299,8 @@ void BindGraphics(LuaEnv& env) {
                            {"LowerLeft", TextAnchor::LowerLeft},
                            {"LowerCenter", TextAnchor::LowerCenter},
                            {"LowerRight", TextAnchor::LowerRight}});
+    lua::Enum<HorizontalWrapMode>(env, "engine.HorizontalWrapMode",
+                                  {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     lua::Enum<FontStyle>(env, "engine.FontStyle",
                          {{"Normal", FontStyle::Normal},
                           {"Bold", FontStyle::Bold},
@@ -317,6 +319,11 @@ void BindGraphics(LuaEnv& env) {
                   })
         .Property("lineSpacing", &Text::GetLineSpacing, &Text::SetLineSpacing)
         .Property("supportRichText", &Text::GetSupportRichText, &Text::SetSupportRichText)
+        .Property("horizontalOverflow", &Text::GetHorizontalOverflow,
+                  [](Text& t, HorizontalWrapMode m) {
+                      t.SetHorizontalOverflow(EnumInRange(m, HorizontalWrapMode::Wrap, HorizontalWrapMode::Overflow,
+                                                          "horizontalOverflow"));
+                  })
         .ReadOnly("preferredWidth", &Text::GetPreferredWidth)
         .ReadOnly("preferredHeight", &Text::GetPreferredHeight);
 }

@@ -147,6 +147,13 @@ function tests.graphics()
     T.truthy(once > 20 and once < 100, "five characters at size 20")
     label.text = "hellohello"
     T.near(label.preferredWidth, 2 * once, 1e-3, "twice the text, twice the width")
+    label.transform.sizeDelta = engine.Vector2(once, 100)
+    T.int(label.horizontalOverflow, engine.HorizontalWrapMode.Wrap)
+    local wrapped = label.preferredHeight
+    label.horizontalOverflow = engine.HorizontalWrapMode.Overflow
+    T.int(label.horizontalOverflow, 1)
+    T.near(label.preferredHeight, wrapped / 2, 1e-3, "one line when it may overflow")
+    T.raises(function() label.horizontalOverflow = 2 end, "horizontalOverflow")
     T.truthy(label.maskable)
 end
 

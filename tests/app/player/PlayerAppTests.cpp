@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/player/PlayerApp.h"
 #include "client/core/Logger.h"
 #include "engine/base/Debug.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/SystemInfo.h"
@@ -170,6 +173,66 @@ TEST_F(PlayerRun, SamplePackageRuns) {
                                            "--persistent", m_persistent.Str(), "--frames", "2"};
     EXPECT_EQ(playerapp::Main(args, out, err), playerapp::kExitOk) << err.str();
     EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
+}
+
+// The last captured frame of the packed sample's boot: the loading panel (background, the progress bar's track, the
+// tip text inked in its row) and, when the bundle server is missing, the network-error dialog over it.
+TEST_F(PlayerRun, BootFramesShowTheLoadingPanelAndDialogs) {
+    struct Case {
+        const char* what;
+        bool serverMissing;
+        int frames;
+    };
+    const Case cases[] = {{"boot", false, 30}, {"bundle server missing", true, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::filesystem::path package = dir.Path() / "package";
+        std::filesystem::copy(GC_SAMPLE_PACKAGE, package, std::filesystem::copy_options::recursive);
+        // Fast frames, and game time fast enough that the boot gives up on a missing server within the run.
+        testsupport::WriteFile(package / "settings.json",
+                               R"({"screen": {"width": 1280, "height": 720}, "targetFrameRate": 1000, "timeScale": 20})");
+        if (c.serverMissing)
+            testsupport::WriteFile(package / "AssetBundles/AssetBundleServerUrl.txt",
+                                   "file://" + (dir.Path() / "missing").string() + "/");
+        const std::vector<std::string> args = {"--package", package.string(), "--persistent", (dir.Path() / "data").string(),
+                                               "--frames", std::to_string(c.frames), "--capture",
+                                               (dir.Path() / "frames").string(), "--capture-every", std::to_string(c.frames)};
+        m_err.str("");
+        ASSERT_EQ(playerapp::Main(args, m_out, m_err), playerapp::kExitOk) << m_err.str();
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", c.frames);
+        const std::string png = testsupport::ReadFile(dir.Path() / "frames" / name);
+        engine::Texture2D frame(1, 1);
+        ASSERT_TRUE(frame.LoadImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})) << frame.LastError();
+        ASSERT_EQ(frame.GetWidth(), 1280);
+        ASSERT_EQ(frame.GetHeight(), 720);
+        const auto near = [&](int x, int y, engine::Color32 want) {
+            const engine::Color32 got = frame.GetPixel32(x, y);
+            return std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 && std::abs(got.b - want.b) <= 3;
+        };
+        // Light pixels (the orange spinner and bar are not) in rows y0..y1 between x0 and x1.
+        const auto lightPixels = [&](int x0, int x1, int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const engine::Color32 p = frame.GetPixel32(x, y);
+                    n += p.r > 160 && p.g > 160 && p.b > 160;
+                }
+            return n;
+        };
+        const engine::Color32 background{26, 31, 46, 255}, track{41, 46, 61, 255}, dialog{51, 61, 84, 255};
+        EXPECT_TRUE(near(20, 20, background));
+        // The bar spans x 160..1120, y 78..102 (origin bottom-left); its 3-pixel rim is track whatever the progress.
+        EXPECT_TRUE(near(161, 90, track));
+        EXPECT_TRUE(near(1118, 80, track));
+        EXPECT_FALSE(near(640, 110, track));
+        EXPECT_GT(lightPixels(0, 1280, 118, 162), 400);  // the tip text's row
+        // The dialog spans x 280..1000, y 170..550; its message is inked in its middle rows.
+        EXPECT_EQ(near(290, 360, dialog), c.serverMissing);
+        EXPECT_EQ(near(290, 360, background), !c.serverMissing);
+        EXPECT_EQ(lightPixels(300, 980, 340, 420) > 300, c.serverMissing);
+    }
 }
 
 }  // namespace

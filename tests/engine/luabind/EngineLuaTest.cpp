@@ -13,6 +13,7 @@
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/render/ModelAsset.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/runtime/Application.h"
@@ -99,6 +100,10 @@ protected:
 TEST_F(EngineLua, SceneScript) { EXPECT_EQ(Run("engine_scene"), ""); }
 TEST_F(EngineLua, RuntimeScript) { EXPECT_EQ(Run("engine_runtime"), ""); }
 TEST_F(EngineLua, RenderScript) { EXPECT_EQ(Run("engine_render"), ""); }
+TEST_F(EngineLua, DrawScript) {
+    engine::RegisterBuiltinShaders();  // the fixture's TearDown unregisters every shader, the built-in ones too
+    EXPECT_EQ(Run("engine_draw"), "");
+}
 TEST_F(EngineLua, UiScript) { EXPECT_EQ(Run("engine_ui"), ""); }
 TEST_F(EngineLua, PhysicsScript) { EXPECT_EQ(Run("engine_physics"), ""); }
 TEST_F(EngineLua, AnimationAndParticlesScript) { EXPECT_EQ(Run("engine_anim"), ""); }

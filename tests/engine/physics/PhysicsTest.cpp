@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -466,6 +468,34 @@ TEST_F(PhysicsTest, BoxesTakeTheMeshBoundsOfTheirObject) {
     EXPECT_EQ(fitted->GetCenter(), Vector3(0, 1, 0));
     EXPECT_EQ(plain->GetSize(), Vector3::one);
     EXPECT_EQ(plain->GetCenter(), Vector3::zero);
+}
+
+TEST_F(PhysicsTest, BoxesTakeTheirMeshFilterBoundsByDefault) {
+    // A cube stretched to 2 x 4 x 6 and moved up by 1, the plane primitive (flat in y), a filter without a mesh.
+    const std::shared_ptr<engine::Mesh> cube = engine::Mesh::CreateCube();
+    std::vector<Vector3> stretched = cube->GetVertices();
+    for (Vector3& v : stretched) v = Vector3(v.x * 2, v.y * 4 + 1, v.z * 6);
+    cube->SetVertices(std::move(stretched));
+    cube->RecalculateBounds();
+    const std::shared_ptr<engine::Mesh> plane = engine::Mesh::CreatePlane();
+    struct Case {
+        const char* what;
+        engine::Mesh* mesh;
+        Vector3 center, size;
+    };
+    const Case cases[] = {
+        {"cube", cube.get(), {0, 1, 0}, {2, 4, 6}},
+        {"plane", plane.get(), {0, 0, 0}, {10, 0, 10}},
+        {"no mesh", nullptr, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = SceneObject::Create(c.what);
+        o->AddComponent<engine::MeshFilter>()->SetSharedMesh(c.mesh);
+        auto* box = o->AddComponent<BoxCollider>();
+        EXPECT_EQ(box->GetCenter(), c.center);
+        EXPECT_EQ(box->GetSize(), c.size);
+    }
 }
 
 TEST_F(PhysicsTest, TemplatesAndClonesKeepTheirColliderSizesAndBodies) {
