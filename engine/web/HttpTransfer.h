@@ -127,7 +127,7 @@ public:
     std::uint64_t Add(HttpTransfer& transfer, std::shared_ptr<Job> job);  // returns the transfer's serial
     void Remove(std::uint64_t serial);
     void Pump();
-    void Wait(int timeoutMs);
+    bool Wait(int timeoutMs);
     bool CloseIdleConnections();
     std::size_t ActiveCount() const { return m_transfers.size(); }
 

@@ -110,10 +110,10 @@ void Core::Pump() {
     }
 }
 
-void Core::Wait(int timeoutMs) {
-    if (m_transfers.empty() || timeoutMs <= 0) return;
+bool Core::Wait(int timeoutMs) {
+    if (m_transfers.empty()) return false;
     std::unique_lock lock(m_mutex);
-    m_news.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+    return m_news.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
         for (const auto& [serial, entry] : m_transfers) {
             const Job& job = *entry.job;
             if (job.done || (job.verifyAsked && !job.verifyAnswered)) return true;
@@ -247,7 +247,7 @@ void Core::Run() {
 
 void WebCore::Pump() { detail::Core::Get()->Pump(); }
 
-void WebCore::Wait(int timeoutMs) { detail::Core::Get()->Wait(timeoutMs); }
+bool WebCore::Wait(int timeoutMs) { return detail::Core::Get()->Wait(timeoutMs); }
 
 std::size_t WebCore::ActiveCount() { return detail::Core::Get()->ActiveCount(); }
 

@@ -19,9 +19,9 @@ public:
     // Hands every transfer in flight what arrived since the last pump, without blocking, and finishes those that
     // ended (each in the first pump after it ended).
     static void Pump();
-    // Blocks until a transfer has ended or waits for its certificate handler, or `timeoutMs` has passed; returns
-    // at once when none is in flight. For idle loops and tests; frames use Pump.
-    static void Wait(int timeoutMs);
+    // Blocks until a transfer has ended or waits for its certificate handler (true), or `timeoutMs` has passed
+    // (false); false at once when none is in flight. For idle loops and tests; frames use Pump.
+    static bool Wait(int timeoutMs);
     // Transfers started and not yet finished.
     static std::size_t ActiveCount();
     // Closes the kept-alive connections and forgets the TLS sessions, when no transfer is in flight (and not from
