@@ -6,8 +6,6 @@
 // is checked, and its delay (at most one frame, by design) is printed beside the figure. Both keep their
 // connection alive between repetitions.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 
 #include <curl/curl.h>
 
+#include "bench/Loopback.h"
 #include "bench/Ratio.h"
 #include "engine/runtime/Player.h"
 #include "engine/web/Download.h"
@@ -38,17 +37,7 @@ class BodyServer {
 public:
     BodyServer() : m_body(kBodySize, '\0') {
         for (std::size_t i = 0; i < m_body.size(); ++i) m_body[i] = static_cast<char>(i * 31 + 7);
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(m_listen, 16) < 0)
-            throw std::runtime_error("body server: bind/listen failed");
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_listen = benchsupport::ListenOnLoopback(m_port, "body server");
         m_accept = std::thread([this] { Accept(); });
     }
     ~BodyServer() {
