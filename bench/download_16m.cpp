@@ -1,6 +1,7 @@
 // download_16m: a 16 MB body from a loopback HTTP server. The system fetches it through engine::Download while a
 // Player steps frames at 30 per second on the real clock (sleeping to each frame boundary in WebCore::Wait, as an
-// idle loop does); the baseline is one libcurl easy transfer of the same URL into a string, in the same process.
+// idle loop does); the baseline is one libcurl easy transfer of the same URL into a string, in the same process,
+// with the engine's read size.
 // Both time from the start of the transfer to the moment the whole body is in the process: for the system, when
 // the transfer thread has ended it (Wait wakes); the body reaches the Download in the next frame's pump, which
 // is checked, and its delay (at most one frame, by design) is printed beside the figure. Both keep their
@@ -147,6 +148,7 @@ void BM_CurlEasy(benchmark::State& state) {
     curl_easy_setopt(easy, CURLOPT_URL, Server().Url().c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);  // as the engine reads
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     for (auto _ : state) {

@@ -280,6 +280,8 @@ void HttpTransfer::Start() {
     curl_easy_setopt(e, CURLOPT_NOPROXY, NoProxyList().c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorBuffer.data());
+    // Larger reads: fewer callbacks (each takes the core's mutex) on a fast link.
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
