@@ -158,6 +158,30 @@ TEST_F(WebCoreTest, ATransferMovesWithoutPumpsAndIsReportedInTheFirstPumpAfter) 
     }
 }
 
+TEST_F(WebCoreTest, AHandshakeWaitingForItsCertificateHandlerEndsWithItsRequest) {
+    WebCore::SetCaFile((m_dir / "ca.pem").string());
+    CallLog log;
+    for (const bool dispose : {true, false}) {
+        auto request = WebRequest::Get(m_https.Url("/large"));
+        request->SetCertificateHandler(std::make_shared<LoggingCertificate>(log));
+        request->SetCompletionCallback([&log](WebRequest&) { log.Record(); });
+        request->Send();
+        ASSERT_TRUE(WebCore::Wait(20'000));  // the handshake asks for the main thread
+        if (dispose) {
+            request->Dispose();
+        } else {
+            request.reset();
+        }
+        EXPECT_EQ(WebCore::ActiveCount(), 0u);
+    }
+    // The transfer thread is free again: a later request goes through.
+    auto after = WebRequest::Get(m_https.Url("/large"));
+    after->Send();
+    ASSERT_TRUE(log.PumpUntil([&] { return after->IsDone(); }));
+    EXPECT_EQ(after->Error(), "");
+    EXPECT_EQ(log.calls, 0);  // neither the hook nor a completion ran for the requests that went
+}
+
 TEST_F(WebCoreTest, ProgressIsVisibleBetweenFrames) {
     Download download(m_http.Url("/stall"));
     auto request = WebRequest::Get(m_http.Url("/stall"));
