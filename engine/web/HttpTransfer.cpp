@@ -122,13 +122,23 @@ TransferResult SinkFailure(long status, std::string message) {
 
 // libcurl's callbacks, all on the transfer thread.
 
+constexpr std::uint64_t kMaxReserve = 64 * 1024 * 1024;
+
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self) {
     auto* job = static_cast<Job*>(self);
     const std::size_t total = size * count;
     try {
         std::lock_guard lock(job->core->Mutex());
         if (job->cancelled) return 0;
+        if (job->received.empty()) {
+            // Room for the rest of a body of known length at once, rather than regrowing it piece by piece.
+            curl_off_t length = -1;
+            curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            const auto rest = static_cast<std::uint64_t>(std::max<curl_off_t>(length, 0));
+            if (rest > job->bodyBytes) job->received.reserve(std::min<std::uint64_t>(rest - job->bodyBytes, kMaxReserve));
+        }
         job->received.append(data, total);
+        job->bodyBytes += total;
     } catch (...) {
         return 0;  // out of memory: fail the transfer rather than unwind through libcurl
     }

@@ -54,6 +54,7 @@ struct Job {
     std::chrono::steady_clock::time_point lastProgress;
     curl_off_t progressMark = -1;
     bool stalled = false;
+    std::uint64_t bodyBytes = 0;  // received so far (before a redirect too: only sizes a reservation)
 
     // Shared.
     bool cancelled = false;
