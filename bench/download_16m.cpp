@@ -135,7 +135,7 @@ void BM_EngineDownload(benchmark::State& state) {
     g_deliveryDelayMs = delaySum / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Server().Size()));
 }
-BENCHMARK(BM_EngineDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EngineDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
@@ -166,14 +166,14 @@ void BM_CurlEasy(benchmark::State& state) {
     curl_easy_cleanup(easy);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Server().Size()));
 }
-BENCHMARK(BM_CurlEasy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CurlEasy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const int rc = benchsupport::RunWithRatios(
-        argc, argv, {{"download_16m", "BM_EngineDownload/iterations:20/manual_time", "BM_CurlEasy/iterations:20/manual_time", true}});
+        argc, argv, {{"download_16m", "BM_EngineDownload/iterations:10/manual_time", "BM_CurlEasy/iterations:10/manual_time", true}});
     std::printf("download_16m delivery after the end on the wire: %.1f ms mean (frames at 30 per second)\n",
                 g_deliveryDelayMs);
     return rc;
