@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Loopback.h"
 #include "bench/Ratio.h"
 #include "client/core/StreamBufferPool.h"
 #include "client/net/KtTcpNetwork.h"
@@ -34,17 +35,7 @@ constexpr int InFlight = 64;
 class EchoServer {
 public:
     EchoServer() {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(m_listen, 16) < 0)
-            throw std::runtime_error("echo server: bind/listen failed");
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_listen = benchsupport::ListenOnLoopback(m_port, "echo server");
         m_thread = std::thread([this] { Run(); });
     }
     ~EchoServer() {

@@ -1,6 +1,7 @@
 #pragma once
 // A hook that judges the server certificate of an https web request. The engine always validates the chain and
 // the host name first; the hook is asked only about a chain that passed, so it can refuse more, never accept more.
+// It is asked inside WebCore::Pump, on the main thread, while the handshake waits for the answer.
 
 #include <cstdint>
 #include <span>

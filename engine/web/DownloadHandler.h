@@ -11,8 +11,8 @@ class DownloadHandler {
 public:
     virtual ~DownloadHandler() = default;
 
-    // Called with each piece of the body as it arrives (from WebCore::Pump). Throwing fails the request with a
-    // data-processing error carrying the message.
+    // Called inside WebCore::Pump, on the main thread, with the body that arrived since the last pump. Throwing
+    // fails the request with a data-processing error carrying the message.
     virtual void ReceiveData(std::span<const char> data) = 0;
 
     // The body so far, for handlers that keep it; empty otherwise.

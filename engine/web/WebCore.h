@@ -1,8 +1,10 @@
 #pragma once
-// The one libcurl core behind WebRequest and Download: a multi handle driven from the main thread, so transfers
-// need no thread of their own. The current player pumps it once per frame in the routine phase, before routines
-// resume: the first transfer started while a player exists hooks the pump into that player (AttachTo does it
-// explicitly). Completion callbacks run inside Pump. Main thread only.
+// The one libcurl core behind WebRequest and Download. A transfer thread of the core's own drives the multi
+// handle, so transfers run at the wire's speed whatever the frame rate; it gathers the bytes, progress and
+// outcome of each transfer. Pump hands them to the fronts: every callback into engine or client code (download
+// handlers, certificate handlers, completions) runs inside Pump on the main thread. The current player pumps once
+// per frame in the routine phase, before routines resume: the first transfer started while a player exists hooks
+// the pump into that player (AttachTo does it explicitly). Main thread only.
 
 #include <cstddef>
 #include <string>
@@ -14,11 +16,12 @@ class Settings;
 
 class WebCore {
 public:
-    // Moves every transfer in flight along without blocking and finishes those that ended.
+    // Hands every transfer in flight what arrived since the last pump, without blocking, and finishes those that
+    // ended (each in the first pump after it ended).
     static void Pump();
-    // Blocks until a transfer has something to do or `timeoutMs` has passed; returns at once when none is in
-    // flight. For idle loops and tests; frames use Pump.
-    static void Wait(int timeoutMs);
+    // Blocks until a transfer has ended or waits for its certificate handler (true), or `timeoutMs` has passed
+    // (false); false at once when none is in flight. For idle loops and tests; frames use Pump.
+    static bool Wait(int timeoutMs);
     // Transfers started and not yet finished.
     static std::size_t ActiveCount();
     // Closes the kept-alive connections and forgets the TLS sessions, when no transfer is in flight (and not from
