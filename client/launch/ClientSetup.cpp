@@ -15,6 +15,8 @@
 #include "client/luahost/LuaUpdater.h"
 #include "client/luahost/SDKHelper.h"
 #include "client/net/Bindings.h"
+#include "client/timeline/Bindings.h"
+#include "client/timeline/Timeline.h"
 #include "engine/ui/Bindings.h"
 
 namespace qirn {
@@ -28,6 +30,7 @@ void InstallClientLua(engine::LuaEnv& env) {
     AssetBundles::RegisterLua(env);
     Networks::RegisterLua(env);
     client::launch::RegisterLua(env);
+    timeline::RegisterLua(env);
 }
 
 void RegisterClientTypes() {
@@ -40,6 +43,7 @@ void RegisterClientTypes() {
     velko::LoggerHelper::RegisterType();
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
+    Timeline::RegisterType();
     LuaManager::SetBindingsInstaller(&InstallClientLua);
 }
 

@@ -1,0 +1,50 @@
+#include "client/timeline/DialogueTrack.h"
+
+#include "engine/base/Debug.h"
+
+namespace qirn {
+
+std::shared_ptr<engine::PlayableBehaviour> DialogueTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
+    if (engine::PlayableDirector* director = DirectorOf(graph)) {
+        Timeline* timeline = TimelineOf(director);
+        DialogClipList list;
+        int k = 1;
+        for (const auto& clip : GetClips()) {
+            DialogueBehaviour& t = ClipOfKind<DialogueClip>(*this, *clip, "DialogueClip").param;
+            auto r = std::make_shared<DialogClipData>();
+            r->uiName = t.uiName;
+            r->sParam1 = t.sParam1;
+            r->sParam2 = t.sParam2;
+            r->fParam1 = t.fParam1;
+            r->fParam2 = t.fParam2;
+            r->iParam1 = t.iParam1;
+            r->iParam2 = t.iParam2;
+            r->startTime = clip->GetStart();
+            r->index = k;
+            t.index = k++;
+            t.startTime = clip->GetStart();
+            list.push_back(std::move(r));
+        }
+        if (timeline)
+            timeline->DialogTrackInited(list);
+        else
+            engine::Debug::LogError("DialogueTrack \"" + GetName() + "\": no Timeline on the director's object");
+    }
+    return TrackAsset::CreateMixer(graph, inputCount);
+}
+
+std::shared_ptr<engine::PlayableAsset> DialogueTrack::ReadClip(const nlohmann::json& clip) {
+    auto asset = std::make_shared<DialogueClip>();
+    const nlohmann::json p = clip.value("param", nlohmann::json::object());
+    DialogueBehaviour& b = asset->param;
+    ReadField(p, "uiName", b.uiName);
+    ReadField(p, "sParam1", b.sParam1);
+    ReadField(p, "sParam2", b.sParam2);
+    ReadField(p, "fParam1", b.fParam1);
+    ReadField(p, "fParam2", b.fParam2);
+    ReadField(p, "iParam1", b.iParam1);
+    ReadField(p, "iParam2", b.iParam2);
+    return asset;
+}
+
+}  // namespace qirn
