@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "client/core/TweenCalls.h"
 #include "client/launch/ClientSetup.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/assets/JsonAsset.h"
@@ -16,6 +18,14 @@
 
 namespace {
 
+// A timeline asset as a bundle gives it, from its payload text.
+engine::TimelineAssetData* MakeAsset(std::string text) {
+    auto json = nlohmann::json::parse(text);
+    auto* asset = engine::RuntimeAssets::Make<engine::TimelineAssetData>(std::move(text), std::move(json));
+    asset->SetName("cut.timeline");
+    return asset;
+}
+
 TEST(TimelineLua, PlayerScript) {
     engine::LogCapture console;
     engine::Player player;
@@ -23,16 +33,39 @@ TEST(TimelineLua, PlayerScript) {
     const std::string failure = testsupport::RunLuaScript("timeline_player", [&player](engine::LuaEnv& env) {
         qirn::InstallClientLua(env);
         env.Set("test.Step", std::function<void(double)>([&player](double dt) { player.Step(dt); }));
-        env.Set("test.Timeline", std::function<engine::TimelineAssetData*(std::string)>([](std::string text) {
-            auto json = nlohmann::json::parse(text);
-            auto* asset = engine::RuntimeAssets::Make<engine::TimelineAssetData>(std::move(text), std::move(json));
-            asset->SetName("cut.timeline");
-            return asset;
-        }));
+        env.Set("test.Timeline", std::function<engine::TimelineAssetData*(std::string)>(&MakeAsset));
     });
     qirn::LuaManager::SetBindingsInstaller(nullptr);
     engine::RuntimeAssets::Clear();
     EXPECT_EQ(failure, "");
+}
+
+// The sample cutscene (samples/timeline) plays to its end with the expected reports.
+TEST(TimelineLua, SampleCutscene) {
+    engine::LogCapture console;
+    engine::Player player;
+    qirn::RegisterClientTypes();
+    std::vector<std::string> printed;
+    const auto dir = testsupport::SourceDir() / "samples/timeline";
+    const std::string failure = testsupport::RunLuaScript(
+        "intro",
+        [&](engine::LuaEnv& env) {
+            qirn::InstallClientLua(env);
+            env.Set("host.Step", std::function<void(double)>([&player](double dt) { player.Step(dt); }));
+            env.Set("host.Print", std::function<void(std::string)>([&printed](std::string s) { printed.push_back(s); }));
+            env.Set("host.Asset", std::function<engine::TimelineAssetData*(std::string)>([dir](std::string name) {
+                return MakeAsset(testsupport::ReadFile(dir / name));
+            }));
+        },
+        dir);
+    qirn::LuaManager::SetBindingsInstaller(nullptr);
+    engine::RuntimeAssets::Clear();
+    velko::TweenCalls::Clear();
+    EXPECT_EQ(failure, "");
+    const std::vector<std::string> expected{"cutscene with 2 lines and 1 commands", "dialog: Welcome back.",
+                                            "command 1", "waiting for tap", "dialog: The gate is open.",
+                                            "ended at 2.50 s, hero at x 3.0"};
+    EXPECT_EQ(printed, expected);
 }
 
 }  // namespace
