@@ -92,18 +92,21 @@ void PlayableGraph::Evaluate(double time, double deltaTime) {
             const bool inside = in.clip && time >= in.clip->GetStart() && time < in.clip->GetEnd();
             in.weight = inside ? 1.0f : 0.0f;
             const FrameData frame{time, deltaTime, in.weight};
+            // The graph outlives its evaluation (a Stop inside a hook retires it), so raw pointers hold here.
+            PlayableBehaviour* b = in.behaviour.get();
             if (inside && !in.playing) {
                 in.playing = true;
-                if (auto b = in.behaviour) Guarded([&] { b->OnBehaviourPlay(*this, frame); });
+                if (b) Guarded([&] { b->OnBehaviourPlay(*this, frame); });
             } else if (!inside && in.playing) {
                 in.playing = false;
-                if (auto b = in.behaviour) Guarded([&] { b->OnBehaviourPause(*this, frame); });
+                if (b) Guarded([&] { b->OnBehaviourPause(*this, frame); });
             }
         }
         Object* binding = m_bindings ? m_bindings(*m_tracks[t].asset) : nullptr;
         Playable node(*this, static_cast<int>(t));
         const FrameData frame{time, deltaTime, 1.0f};
-        if (auto mixer = m_tracks[t].mixer) Guarded([&] { mixer->ProcessFrame(node, frame, binding); });
+        if (PlayableBehaviour* mixer = m_tracks[t].mixer.get())
+            Guarded([&] { mixer->ProcessFrame(node, frame, binding); });
     }
 }
 

@@ -88,6 +88,8 @@ public:
     const TrackAsset* GetTrack(int track) const;
     Playable GetMixer(int track) { return Playable(*this, track); }
 
+    // Keeps what the tracks and clips live in (the asset) alive as long as the graph.
+    void KeepAlive(std::shared_ptr<const void> owner) { m_keepAlive = std::move(owner); }
     // Where the mixers find each track's binding (null: unbound).
     void SetBindingSource(std::function<Object*(const TrackAsset&)> source) { m_bindings = std::move(source); }
 
@@ -115,6 +117,7 @@ private:
         std::vector<Input> inputs;
     };
 
+    std::shared_ptr<const void> m_keepAlive;
     Ref<Object> m_resolver;
     PlayState m_state = PlayState::Playing;
     std::vector<Track> m_tracks;

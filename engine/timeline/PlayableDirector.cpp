@@ -107,7 +107,12 @@ void PlayableDirector::Evaluate() {
 void PlayableDirector::Build() {
     if (!m_asset) return;
     auto graph = std::make_unique<PlayableGraph>(this);
-    graph->SetBindingSource([this](const TrackAsset& t) { return GetBinding(&t); });
+    graph->KeepAlive(m_asset);
+    const Ref<PlayableDirector> self(this);
+    graph->SetBindingSource([self](const TrackAsset& t) -> Object* {
+        const PlayableDirector* d = self.Get();
+        return d ? d->GetBinding(&t) : nullptr;
+    });
     m_graph = std::move(graph);
     ++m_evaluating;  // a hook of the build that plays, pauses or seeks is applied after it
     for (TrackAsset* t : m_asset->GetTracks()) {

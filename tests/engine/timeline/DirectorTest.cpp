@@ -244,6 +244,19 @@ TEST_F(DirectorTest, DestroyingTheDirectorFromAHookIsSafe) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "destroy a1"), 1);
 }
 
+TEST_F(DirectorTest, ReplacingTheAssetFromAHookKeepsTheRunningGraphWhole) {
+    PlayableDirector* d = NewDirector();
+    d->Play();
+    Take();
+    g_onPlay = [d](const std::string& tag) {
+        if (tag == "a1") d->SetTimeline(nullptr);  // the old asset must outlive this evaluation
+    };
+    m_player.Step(0.5);
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "frame a 0.5 10", "play b1 1.0", "frame b 0.5 1", "destroy a1",
+                           "destroy a2", "destroy b1"}));
+    EXPECT_FALSE(d->HasGraph());
+}
+
 TEST_F(DirectorTest, ATrackWhoseBuildThrowsIsLeftOutAndTheOthersBuild) {
     PlayableDirector* d = NewDirector(R"({"tracks": [
         {"kind": "Probe", "name": "throws", "clips": [{"start": 0, "duration": 1, "tag": "x"}]},
