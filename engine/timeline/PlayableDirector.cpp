@@ -108,6 +108,7 @@ void PlayableDirector::Build() {
     if (!m_asset) return;
     auto graph = std::make_unique<PlayableGraph>(this);
     graph->KeepAlive(m_asset);
+    m_duration = m_asset->GetDuration();
     const Ref<PlayableDirector> self(this);
     graph->SetBindingSource([self](const TrackAsset& t) -> Object* {
         const PlayableDirector* d = self.Get();

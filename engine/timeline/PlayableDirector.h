@@ -47,7 +47,8 @@ public:
 
     double GetTime() const { return m_time; }
     void SetTime(double time);
-    double GetDuration() const { return m_asset ? m_asset->GetDuration() : 0.0; }
+    // The asset's duration; while a graph lives, the one it was built with.
+    double GetDuration() const { return m_graph ? m_duration : m_asset ? m_asset->GetDuration() : 0.0; }
     PlayState GetState() const { return m_state; }
     bool HasGraph() const { return m_graph != nullptr; }
     PlayableGraph* GetGraph() const { return m_graph.get(); }
@@ -87,6 +88,7 @@ private:
     std::vector<Pending> m_pending;
     PlayState m_state = PlayState::Paused;
     double m_time = 0.0;
+    double m_duration = 0.0;
     long long m_builtFrame = -1;
     int m_evaluating = 0;
     int m_hook = 0;

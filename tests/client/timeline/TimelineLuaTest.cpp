@@ -1,4 +1,4 @@
-// The cutscene player's Lua face, in a VM built by the player's own installer (tests/lua/timeline_player.lua).
+// The cutscene player's Lua face, in a VM prepared as the player prepares its VMs (tests/lua/timeline_player.lua).
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/core/TweenCalls.h"
-#include "client/launch/ClientSetup.h"
+#include "app/luaface/LuaFace.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/base/Debug.h"
@@ -29,9 +29,8 @@ engine::TimelineAssetData* MakeAsset(std::string text) {
 TEST(TimelineLua, PlayerScript) {
     engine::LogCapture console;
     engine::Player player;
-    qirn::RegisterClientTypes();
     const std::string failure = testsupport::RunLuaScript("timeline_player", [&player](engine::LuaEnv& env) {
-        qirn::InstallClientLua(env);
+        luaface::PreparePlayerVm(env);
         env.Set("test.Step", std::function<void(double)>([&player](double dt) { player.Step(dt); }));
         env.Set("test.Timeline", std::function<engine::TimelineAssetData*(std::string)>(&MakeAsset));
     });
@@ -44,13 +43,12 @@ TEST(TimelineLua, PlayerScript) {
 TEST(TimelineLua, SampleCutscene) {
     engine::LogCapture console;
     engine::Player player;
-    qirn::RegisterClientTypes();
     std::vector<std::string> printed;
     const auto dir = testsupport::SourceDir() / "samples/timeline";
     const std::string failure = testsupport::RunLuaScript(
         "intro",
         [&](engine::LuaEnv& env) {
-            qirn::InstallClientLua(env);
+            luaface::PreparePlayerVm(env);
             env.Set("host.Step", std::function<void(double)>([&player](double dt) { player.Step(dt); }));
             env.Set("host.Print", std::function<void(std::string)>([&printed](std::string s) { printed.push_back(s); }));
             env.Set("host.Asset", std::function<engine::TimelineAssetData*(std::string)>([dir](std::string name) {
