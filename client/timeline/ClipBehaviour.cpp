@@ -1,5 +1,7 @@
 #include "client/timeline/ClipBehaviour.h"
 
+#include "engine/base/Debug.h"
+
 namespace qirn {
 
 engine::PlayableDirector* DirectorOf(engine::PlayableGraph& graph) {
@@ -9,6 +11,11 @@ engine::PlayableDirector* DirectorOf(engine::PlayableGraph& graph) {
 Timeline* TimelineOf(engine::PlayableDirector* director) {
     if (!director || !director->GetSceneObject()) return nullptr;
     return director->GetSceneObject()->GetComponent<Timeline>();
+}
+
+void ReportNoTimeline(const engine::TrackAsset& track) {
+    engine::Debug::LogError(std::string(track.TypeName()) + " \"" + track.GetName() +
+                            "\": no Timeline on the director's object");
 }
 
 void ClipBehaviour::OnPlayableCreate(engine::PlayableGraph& graph) {

@@ -1,32 +1,17 @@
 #include "client/timeline/CommandTrack.h"
 
-#include "engine/base/Debug.h"
-
 namespace qirn {
 
 std::shared_ptr<engine::PlayableBehaviour> CommandTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
-    if (engine::PlayableDirector* director = DirectorOf(graph)) {
-        Timeline* timeline = TimelineOf(director);
-        CommandClipList list;
-        int k = 1;
-        for (const auto& clip : GetClips()) {
-            CommandBehaviour& t = ClipOfKind<CommandClip>(*this, *clip, "CommandClip").param;
-            auto r = std::make_shared<CommandClipData>();
-            r->commandID = t.commandID;
-            r->sParam1 = t.sParam1;
-            r->fParam1 = t.fParam1;
-            r->iParam1 = t.iParam1;
-            r->startTime = clip->GetStart();
-            r->index = k;
-            t.index = k++;
-            t.startTime = clip->GetStart();
-            list.push_back(std::move(r));
-        }
-        if (timeline)
-            timeline->CommandTrackInited(list);
-        else
-            engine::Debug::LogError("CommandTrack \"" + GetName() + "\": no Timeline on the director's object");
-    }
+    BuildClipRecords<CommandClip, CommandClipData>(
+        *this, graph, "CommandClip",
+        [](const CommandBehaviour& t, CommandClipData& r) {
+            r.commandID = t.commandID;
+            r.sParam1 = t.sParam1;
+            r.fParam1 = t.fParam1;
+            r.iParam1 = t.iParam1;
+        },
+        [](Timeline& timeline, const CommandClipList& list) { timeline.CommandTrackInited(list); });
     return TrackAsset::CreateMixer(graph, inputCount);
 }
 

@@ -1,35 +1,20 @@
 #include "client/timeline/DialogueTrack.h"
 
-#include "engine/base/Debug.h"
-
 namespace qirn {
 
 std::shared_ptr<engine::PlayableBehaviour> DialogueTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
-    if (engine::PlayableDirector* director = DirectorOf(graph)) {
-        Timeline* timeline = TimelineOf(director);
-        DialogClipList list;
-        int k = 1;
-        for (const auto& clip : GetClips()) {
-            DialogueBehaviour& t = ClipOfKind<DialogueClip>(*this, *clip, "DialogueClip").param;
-            auto r = std::make_shared<DialogClipData>();
-            r->uiName = t.uiName;
-            r->sParam1 = t.sParam1;
-            r->sParam2 = t.sParam2;
-            r->fParam1 = t.fParam1;
-            r->fParam2 = t.fParam2;
-            r->iParam1 = t.iParam1;
-            r->iParam2 = t.iParam2;
-            r->startTime = clip->GetStart();
-            r->index = k;
-            t.index = k++;
-            t.startTime = clip->GetStart();
-            list.push_back(std::move(r));
-        }
-        if (timeline)
-            timeline->DialogTrackInited(list);
-        else
-            engine::Debug::LogError("DialogueTrack \"" + GetName() + "\": no Timeline on the director's object");
-    }
+    BuildClipRecords<DialogueClip, DialogClipData>(
+        *this, graph, "DialogueClip",
+        [](const DialogueBehaviour& t, DialogClipData& r) {
+            r.uiName = t.uiName;
+            r.sParam1 = t.sParam1;
+            r.sParam2 = t.sParam2;
+            r.fParam1 = t.fParam1;
+            r.fParam2 = t.fParam2;
+            r.iParam1 = t.iParam1;
+            r.iParam2 = t.iParam2;
+        },
+        [](Timeline& timeline, const DialogClipList& list) { timeline.DialogTrackInited(list); });
     return TrackAsset::CreateMixer(graph, inputCount);
 }
 
