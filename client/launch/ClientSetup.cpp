@@ -16,6 +16,8 @@
 #include "client/luahost/LuaUpdater.h"
 #include "client/luahost/SDKHelper.h"
 #include "client/net/Bindings.h"
+#include "client/timeline/Bindings.h"
+#include "client/timeline/Timeline.h"
 #include "engine/ui/Bindings.h"
 
 namespace qirn {
@@ -30,6 +32,7 @@ void InstallClientLua(engine::LuaEnv& env) {
     Networks::RegisterLua(env);
     client::launch::RegisterLua(env);
     velko::effects::RegisterLua(env);
+    timeline::RegisterLua(env);
 }
 
 void RegisterClientTypes() {
@@ -42,6 +45,7 @@ void RegisterClientTypes() {
     velko::LoggerHelper::RegisterType();
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
+    Timeline::RegisterType();
     LuaManager::SetBindingsInstaller(&InstallClientLua);
 }
 

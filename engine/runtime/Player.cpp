@@ -342,6 +342,7 @@ int Player::AddHook(Phase phase, std::function<void()> hook, int order) {
     const int token = h.token;
     if (m_hookRunDepth > 0) {
         m_newHooks.push_back(std::move(h));
+        m_hooksDirty = true;
     } else {
         m_hooks.push_back(std::move(h));
         MergeHooks();
@@ -353,10 +354,12 @@ void Player::RemoveHook(int token) {
     for (Hook& h : m_hooks)
         if (h.token == token) h.removed = true;
     std::erase_if(m_newHooks, [token](const Hook& h) { return h.token == token; });
+    m_hooksDirty = true;
     if (m_hookRunDepth == 0) MergeHooks();
 }
 
 void Player::MergeHooks() {
+    m_hooksDirty = false;
     std::erase_if(m_hooks, [](const Hook& h) { return h.removed; });
     for (Hook& h : m_newHooks) m_hooks.push_back(std::move(h));
     m_newHooks.clear();
@@ -375,7 +378,8 @@ void Player::RunHooks(Phase phase) {
         if (h.phase != phase || h.removed) continue;
         detail::Guarded([&h] { h.fn(); });
     }
-    if (--m_hookRunDepth == 0) MergeHooks();
+    // Sorting only after a change keeps a frame of many hooks (directors, animators) linear.
+    if (--m_hookRunDepth == 0 && m_hooksDirty) MergeHooks();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

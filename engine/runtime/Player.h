@@ -305,6 +305,7 @@ private:
     // Hooks: m_hooks sorted by (phase, order, registration); hooks added while hooks run wait in m_newHooks.
     std::vector<Hook> m_hooks;
     std::vector<Hook> m_newHooks;
+    bool m_hooksDirty = false;  // hooks were added or removed since the last merge
     int m_hookRunDepth = 0;
     int m_nextHookToken = 1;
     std::uint64_t m_nextHookSerial = 0;

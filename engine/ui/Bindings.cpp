@@ -14,6 +14,7 @@
 #include "engine/render/Bindings.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Bindings.h"
+#include "engine/timeline/Bindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -434,6 +435,7 @@ void RegisterEngineLua(LuaEnv& env) {
     anim::RegisterLua(env);
     particles::RegisterLua(env);
     tween::RegisterLua(env);
+    timeline::RegisterLua(env);
 }
 
 }  // namespace engine

@@ -1,0 +1,179 @@
+#include "client/timeline/Bindings.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "client/timeline/CommandTrack.h"
+#include "client/timeline/DialogueTrack.h"
+#include "client/timeline/SkipTrack.h"
+#include "client/timeline/SummonTrack.h"
+#include "client/timeline/Timeline.h"
+#include "client/timeline/WaitEventTrack.h"
+#include "engine/lua/Class.h"
+#include "engine/timeline/Bindings.h"
+
+namespace qirn::timeline {
+
+namespace {
+
+using engine::lua::Class;
+
+// A clip's template as a fresh copy for Lua; assigning one copies it back.
+template <class Clip, class B>
+void BindParam(Class<Clip>& cls, B Clip::*member) {
+    cls.Property(
+        "param", [member](const Clip& c) { return std::make_shared<B>(c.*member); },
+        [member](Clip& c, std::shared_ptr<B> b) {
+            if (!b) throw std::invalid_argument("param cannot be nil");
+            c.*member = *b;
+        });
+}
+
+void BindRecords(engine::LuaEnv& env) {
+    Class<DialogClipData>(env, "qirn.DialogClipData")
+        .Ctor<>()
+        .Property("uiName", &DialogClipData::uiName)
+        .Property("sParam1", &DialogClipData::sParam1)
+        .Property("sParam2", &DialogClipData::sParam2)
+        .Property("fParam1", &DialogClipData::fParam1)
+        .Property("fParam2", &DialogClipData::fParam2)
+        .Property("iParam1", &DialogClipData::iParam1)
+        .Property("iParam2", &DialogClipData::iParam2)
+        .Property("startTime", &DialogClipData::startTime)
+        .Property("index", &DialogClipData::index);
+    Class<CommandClipData>(env, "qirn.CommandClipData")
+        .Ctor<>()
+        .Property("commandID", &CommandClipData::commandID)
+        .Property("sParam1", &CommandClipData::sParam1)
+        .Property("iParam1", &CommandClipData::iParam1)
+        .Property("fParam1", &CommandClipData::fParam1)
+        .Property("index", &CommandClipData::index)
+        .Property("startTime", &CommandClipData::startTime);
+}
+
+void BindTracks(engine::LuaEnv& env) {
+    Class<DialogueBehaviour>(env, "qirn.DialogueBehaviour")
+        .Ctor<>()
+        .Property("uiName", &DialogueBehaviour::uiName)
+        .Property("sParam1", &DialogueBehaviour::sParam1)
+        .Property("sParam2", &DialogueBehaviour::sParam2)
+        .Property("fParam1", &DialogueBehaviour::fParam1)
+        .Property("fParam2", &DialogueBehaviour::fParam2)
+        .Property("iParam1", &DialogueBehaviour::iParam1)
+        .Property("iParam2", &DialogueBehaviour::iParam2)
+        .Property("index", &DialogueBehaviour::index)
+        .Property("startTime", &DialogueBehaviour::startTime);
+    Class<CommandBehaviour>(env, "qirn.CommandBehaviour")
+        .Ctor<>()
+        .Property("commandID", &CommandBehaviour::commandID)
+        .Property("sParam1", &CommandBehaviour::sParam1)
+        .Property("iParam1", &CommandBehaviour::iParam1)
+        .Property("fParam1", &CommandBehaviour::fParam1)
+        .Property("index", &CommandBehaviour::index)
+        .Property("startTime", &CommandBehaviour::startTime);
+    Class<WaitEventBehaviour>(env, "qirn.WaitEventBehaviour")
+        .Ctor<>()
+        .Property("waitWhatEvent", &WaitEventBehaviour::waitWhatEvent)
+        .Property("sParam1", &WaitEventBehaviour::sParam1)
+        .Property("iParam1", &WaitEventBehaviour::iParam1)
+        .Property("fParam1", &WaitEventBehaviour::fParam1);
+    Class<SkipBehaviour>(env, "qirn.SkipBehaviour")
+        .Ctor<>()
+        .Property("clipType", &SkipBehaviour::clipType)
+        .Property("nodeToJump", &SkipBehaviour::nodeToJump)
+        .Property("nodeName", &SkipBehaviour::nodeName)
+        .Property("timeToJump", &SkipBehaviour::timeToJump)
+        .Property("clipExecuted", &SkipBehaviour::clipExecuted);
+    Class<SummonBehaviour>(env, "qirn.SummonBehaviour")
+        .Ctor<>()
+        .Enum<SummonBehaviour::AniTypeEnum>("AniTypeEnum", {{"AniTypeMove", SummonBehaviour::AniTypeEnum::AniTypeMove},
+                                                            {"AniTypeScale", SummonBehaviour::AniTypeEnum::AniTypeScale}})
+        .Property("aniType", &SummonBehaviour::aniType)
+        .Property("param1", &SummonBehaviour::param1)
+        .Property("param2", &SummonBehaviour::param2)
+        .Property("go", &SummonBehaviour::go)
+        .Property("duration", &SummonBehaviour::duration);
+
+    auto dialogue = Class<DialogueClip>(env, "qirn.DialogueClip").Ctor<>();
+    BindParam(dialogue, &DialogueClip::param);
+    auto command = Class<CommandClip>(env, "qirn.CommandClip").Ctor<>();
+    BindParam(command, &CommandClip::param);
+    auto wait = Class<WaitEventClip>(env, "qirn.WaitEventClip").Ctor<>();
+    BindParam(wait, &WaitEventClip::param);
+    auto summon = Class<SummonClip>(env, "qirn.SummonClip").Ctor<>();
+    BindParam(summon, &SummonClip::param);
+    Class<SkipClip>(env, "qirn.SkipClip")
+        .Ctor<>()
+        .Enum<SkipClipType>("SkipClipType", {{"Node", SkipClipType::Node},
+                                             {"JumpToTime", SkipClipType::JumpToTime},
+                                             {"JumpToNode", SkipClipType::JumpToNode}})
+        .Property(
+            "template", [](const SkipClip& c) { return std::make_shared<SkipBehaviour>(c.templ); },
+            [](SkipClip& c, std::shared_ptr<SkipBehaviour> b) {
+                if (!b) throw std::invalid_argument("template cannot be nil");
+                c.templ = *b;
+            })
+        .Property("clipType", &SkipClip::clipType)
+        .Property("nodeToJump", &SkipClip::nodeToJump)
+        .Property("nodeName", &SkipClip::nodeName)
+        .Property("timeToJump", &SkipClip::timeToJump);
+
+    Class<DialogueTrack, engine::TrackAsset>(env, "qirn.DialogueTrack");
+    Class<CommandTrack, engine::TrackAsset>(env, "qirn.CommandTrack");
+    Class<WaitEventTrack, engine::TrackAsset>(env, "qirn.WaitEventTrack");
+    Class<SkipTrack, engine::TrackAsset>(env, "qirn.SkipTrack");
+    Class<SummonTrack, engine::TrackAsset>(env, "qirn.SummonTrack");
+}
+
+}  // namespace
+
+void RegisterLua(engine::LuaEnv& env) {
+    lua_State* L = env.State();
+    if (!L) throw std::logic_error("qirn::timeline::RegisterLua: the Lua VM is closed");
+    if (engine::lua::FindClass(L, "qirn.Timeline")) return;
+    engine::timeline::RegisterLua(env);
+    Timeline::RegisterType();
+
+    // The dialogue and command start callbacks share one signature, so one delegate type carries both.
+    engine::lua::Delegate<void(std::optional<DialogClipList>, CommandClipList)>::Register(env,
+                                                                                       "Timeline.OnDirectorInited");
+    engine::lua::Delegate<void(int, double)>::Register(env, "Timeline.OnDialogClipStart");
+    engine::lua::Delegate<void(int, std::string, int, float)>::Register(env, "Timeline.OnPauseClipStart");
+    engine::lua::Delegate<void(double)>::Register(env, "Timeline.OnSkipClipStart");
+
+    BindRecords(env);
+    BindTracks(env);
+
+    Class<Timeline, engine::Behaviour>(env, "qirn.Timeline")
+        .Method("Init", [](Timeline& t, engine::Ref<engine::PlayableDirector> d) { t.Init(d.Get()); })
+        .Method("Play", &Timeline::Play)
+        .Method("Pause", &Timeline::Pause)
+        .Method("Resume", &Timeline::Resume)
+        .Method("SkipTo", &Timeline::SkipTo)
+        .Method("IsTimelineEnd", &Timeline::IsTimelineEnd)
+        .Method("GetCurTime", &Timeline::GetCurTime)
+        .Method("SetTimelineBinding",
+                [](Timeline& t, const std::string& key, engine::Ref<engine::Object> value) {
+                    return engine::Ref<engine::Object>(t.SetTimelineBinding(key, value.Get()));
+                })
+        .Method("GetTimelineTrack",
+                [](const Timeline& t, const std::string& key) {
+                    return engine::Ref<engine::Object>(t.GetTimelineTrack(key));
+                })
+        .Method("InitCameraTrack", [](Timeline& t, engine::Ref<engine::Object> o) { t.InitCameraTrack(o.Get()); })
+        .Method("InitVirtualCameraClip",
+                [](Timeline& t, std::shared_ptr<engine::TimelineClip> c) { t.InitVirtualCameraClip(c.get()); })
+        .Method("InitEffectTrack",
+                [](Timeline& t, engine::Ref<engine::Object> o, const std::string& key,
+                   engine::Ref<engine::SceneObject> parent, engine::Ref<engine::ObjectTemplate> templ) {
+                    t.InitEffectTrack(o.Get(), key, parent.Get(), templ.Get());
+                })
+        .Method("DialogClipStart", &Timeline::DialogClipStart)
+        .Method("CommandClipStart", &Timeline::CommandClipStart)
+        .Method("PauseClipStart", &Timeline::PauseClipStart)
+        .Method("SkipClipStart", &Timeline::SkipClipStart)
+        .Method("DialogTrackInited", &Timeline::DialogTrackInited)
+        .Method("CommandTrackInited", &Timeline::CommandTrackInited);
+}
+
+}  // namespace qirn::timeline

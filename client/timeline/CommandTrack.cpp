@@ -1,0 +1,29 @@
+#include "client/timeline/CommandTrack.h"
+
+namespace qirn {
+
+std::shared_ptr<engine::PlayableBehaviour> CommandTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
+    BuildClipRecords<CommandClip, CommandClipData>(
+        *this, graph, "CommandClip",
+        [](const CommandBehaviour& t, CommandClipData& r) {
+            r.commandID = t.commandID;
+            r.sParam1 = t.sParam1;
+            r.fParam1 = t.fParam1;
+            r.iParam1 = t.iParam1;
+        },
+        [](Timeline& timeline, const CommandClipList& list) { timeline.CommandTrackInited(list); });
+    return TrackAsset::CreateMixer(graph, inputCount);
+}
+
+std::shared_ptr<engine::PlayableAsset> CommandTrack::ReadClip(const nlohmann::json& clip) {
+    auto asset = std::make_shared<CommandClip>();
+    const nlohmann::json p = clip.value("param", nlohmann::json::object());
+    CommandBehaviour& b = asset->param;
+    ReadField(p, "commandID", b.commandID);
+    ReadField(p, "sParam1", b.sParam1);
+    ReadField(p, "iParam1", b.iParam1);
+    ReadField(p, "fParam1", b.fParam1);
+    return asset;
+}
+
+}  // namespace qirn

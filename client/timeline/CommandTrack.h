@@ -1,0 +1,42 @@
+#pragma once
+// Command clips: each carries a command id and its parameters. Every build appends its records to the
+// Timeline's command list (which sorts it); each clip reports its start once per graph.
+
+#include <memory>
+#include <string>
+
+#include "client/timeline/ClipBehaviour.h"
+#include "engine/timeline/TimelineAsset.h"
+
+namespace qirn {
+
+class CommandBehaviour : public ClipBehaviour {
+public:
+    int commandID = 0;
+    std::string sParam1;
+    int iParam1 = 0;
+    float fParam1 = 0.0f;
+    int index = 0;
+    double startTime = 0.0;
+
+protected:
+    void Report(Timeline& timeline) override { timeline.CommandClipStart(index, startTime); }
+};
+
+class CommandClip : public engine::PlayableAsset {
+public:
+    CommandBehaviour param;
+    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
+        return graph.CreateFromTemplate(param);
+    }
+};
+
+class CommandTrack : public engine::TrackAsset {
+public:
+    const char* TypeName() const override { return "qirn.CommandTrack"; }
+    std::shared_ptr<engine::PlayableBehaviour> CreateMixer(engine::PlayableGraph& graph, int inputCount) override;
+    // Clip field "param": commandID, sParam1, iParam1, fParam1.
+    std::shared_ptr<engine::PlayableAsset> ReadClip(const nlohmann::json& clip) override;
+};
+
+}  // namespace qirn

@@ -1,0 +1,35 @@
+#include "client/timeline/DialogueTrack.h"
+
+namespace qirn {
+
+std::shared_ptr<engine::PlayableBehaviour> DialogueTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
+    BuildClipRecords<DialogueClip, DialogClipData>(
+        *this, graph, "DialogueClip",
+        [](const DialogueBehaviour& t, DialogClipData& r) {
+            r.uiName = t.uiName;
+            r.sParam1 = t.sParam1;
+            r.sParam2 = t.sParam2;
+            r.fParam1 = t.fParam1;
+            r.fParam2 = t.fParam2;
+            r.iParam1 = t.iParam1;
+            r.iParam2 = t.iParam2;
+        },
+        [](Timeline& timeline, const DialogClipList& list) { timeline.DialogTrackInited(list); });
+    return TrackAsset::CreateMixer(graph, inputCount);
+}
+
+std::shared_ptr<engine::PlayableAsset> DialogueTrack::ReadClip(const nlohmann::json& clip) {
+    auto asset = std::make_shared<DialogueClip>();
+    const nlohmann::json p = clip.value("param", nlohmann::json::object());
+    DialogueBehaviour& b = asset->param;
+    ReadField(p, "uiName", b.uiName);
+    ReadField(p, "sParam1", b.sParam1);
+    ReadField(p, "sParam2", b.sParam2);
+    ReadField(p, "fParam1", b.fParam1);
+    ReadField(p, "fParam2", b.fParam2);
+    ReadField(p, "iParam1", b.iParam1);
+    ReadField(p, "iParam2", b.iParam2);
+    return asset;
+}
+
+}  // namespace qirn

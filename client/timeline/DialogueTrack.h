@@ -1,0 +1,45 @@
+#pragma once
+// Dialogue clips: each carries a dialogue UI name and its parameters. The build hands Lua the list of records
+// (1-based index, clip start) through the Timeline; each clip reports its start once per graph.
+
+#include <memory>
+#include <string>
+
+#include "client/timeline/ClipBehaviour.h"
+#include "engine/timeline/TimelineAsset.h"
+
+namespace qirn {
+
+class DialogueBehaviour : public ClipBehaviour {
+public:
+    std::string uiName;
+    std::string sParam1;
+    std::string sParam2;
+    float fParam1 = 0.0f;
+    float fParam2 = 0.0f;
+    int iParam1 = 0;
+    int iParam2 = 0;
+    int index = 0;
+    double startTime = 0.0;
+
+protected:
+    void Report(Timeline& timeline) override { timeline.DialogClipStart(index, startTime); }
+};
+
+class DialogueClip : public engine::PlayableAsset {
+public:
+    DialogueBehaviour param;
+    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
+        return graph.CreateFromTemplate(param);
+    }
+};
+
+class DialogueTrack : public engine::TrackAsset {
+public:
+    const char* TypeName() const override { return "qirn.DialogueTrack"; }
+    std::shared_ptr<engine::PlayableBehaviour> CreateMixer(engine::PlayableGraph& graph, int inputCount) override;
+    // Clip field "param": uiName, sParam1, sParam2, fParam1, fParam2, iParam1, iParam2.
+    std::shared_ptr<engine::PlayableAsset> ReadClip(const nlohmann::json& clip) override;
+};
+
+}  // namespace qirn
