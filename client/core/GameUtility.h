@@ -188,6 +188,11 @@ public:
     // 0 when nothing matches; the first clip in list order whose name contains clip.
     static float GetClipLength(engine::Animator* animator, std::string_view clip);
 
+    // Adds an ObjectExplosion to go with these settings (the pieces are destroyed when cleared) and explodes it.
+    // Nothing for a null object (GameUtilityExplosion.cpp).
+    static void ObjectExploded(engine::SceneObject* go, engine::Vector3 pos, float radius, float power, float upward,
+                               float clearTime, bool useGravity = true);
+
     // ---------------------------------------------------------------- string measures (GameUtilityStrings.cpp)
 
     // UTF-16 code units of a UTF-8 text.

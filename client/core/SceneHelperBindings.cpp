@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "client/core/FlyCurve.h"
 #include "client/core/GameUtility.h"
+#include "client/core/ObjectExplosion.h"
+#include "client/core/TweenAlpha.h"
 #include "engine/anim/Animator.h"
 #include "engine/lua/Class.h"
 #include "engine/render/Material.h"
@@ -15,6 +18,8 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace velko {
 
@@ -70,6 +75,7 @@ void RegisterSceneHelperLua(engine::LuaEnv& env) {
                 [](engine::Animator* animator, std::optional<std::string> clip) {
                     return G::GetClipLength(animator, clip.value_or(""));
                 })
+        .Static("ObjectExploded", &G::ObjectExploded, engine::lua::Defaults(true))
         .Static("GetStringLength",
                 [](std::optional<std::string> str) { return G::GetStringLength(str.value_or("")); })
         // A nil name is a caller error ("string expected").
@@ -81,6 +87,20 @@ void RegisterSceneHelperLua(engine::LuaEnv& env) {
                 return G::RegulateTest(*str, pattern, ingoreCase);
             },
             engine::lua::Defaults(true));
+
+    FlyCurve::RegisterType();
+    ObjectExplosion::RegisterType();
+    engine::lua::Class<FlyCurve, engine::Behaviour>(env, "velko.FlyCurve").Static("Begin", &FlyCurve::Begin);
+    engine::lua::Class<TweenAlpha>(env, "velko.TweenAlpha")
+        .Static("Begin",
+                [](engine::Graphic* graphic, std::optional<engine::TweenCallback> completeCallback, float duration,
+                   float startAlpha, float endAlpha, int loops, int loopType) {
+                    if (loopType < 0 || loopType > 2)
+                        throw std::out_of_range("loop type " + std::to_string(loopType) + " is not 0-2");
+                    return TweenAlpha::Begin(graphic, completeCallback.value_or(nullptr), duration, startAlpha,
+                                             endAlpha, loops, static_cast<engine::LoopType>(loopType));
+                })
+        .Static("DOKill", &TweenAlpha::DOKill);
 }
 
 }  // namespace velko

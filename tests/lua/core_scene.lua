@@ -79,4 +79,37 @@ function tests.destroy_child()
     T.eq(root.transform.childCount, 0)
 end
 
+function tests.fly_curve_and_explosion_from_lua()
+    local coin = SO("LCoin")
+    local fly = velko.FlyCurve.Begin(coin, V3(0, 0, 0), V3(0, 1, 0), V3(2, 0, 0), 0.2)
+    T.falsy(fly:IsNull())
+    for _ = 1, 4 do host.Step(0.1) end
+    nearV(coin.transform.position, V3(2, 0, 0))
+    T.truthy(fly:IsNull(), "removed at the end")
+    T.raises(function() velko.FlyCurve.Begin(nil, V3(0, 0, 0), V3(0, 0, 0), V3(0, 0, 0), 1) end, "go is null")
+    G.ObjectExploded(nil, V3(0, 0, 0), 5, 500, 3, 1)
+    local crate = SO("LCrate")
+    local part = SO("LPart")
+    part.transform.parent = crate.transform
+    part.transform.localPosition = V3(1, 0, 0)
+    part:AddComponent("engine.MeshFilter")
+    G.ObjectExploded(crate, V3(0, 0, 0), 5, 50, 0, 0.3)
+    T.falsy(part:GetComponent("engine.Rigidbody"):IsNull())
+    for _ = 1, 6 do host.Step(0.1) end
+    T.truthy(crate:IsNull(), "cleared")
+end
+
+function tests.tween_alpha_from_lua()
+    local img = SO("LImg"):AddComponent("engine.Image")
+    local done = 0
+    local t = velko.TweenAlpha.Begin(img, function() done = done + 1 end, 0.2, 1, 0, 1, 0)
+    T.truthy(t ~= nil)
+    for _ = 1, 3 do host.Step(0.1) end
+    T.near(img.color.a, 0, 1e-5)
+    T.eq(done, 1)
+    T.isnil(velko.TweenAlpha.Begin(nil, nil, 1, 0, 1, 1, 0))
+    T.raises(function() velko.TweenAlpha.Begin(img, nil, 1, 0, 1, 1, 3) end, "loop type")
+    velko.TweenAlpha.DOKill(nil)
+end
+
 return T.run(tests)
