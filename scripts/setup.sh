@@ -13,6 +13,7 @@ PACKAGES=(
   libtinygltf-dev libfreetype-dev fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
+  libpcre2-dev
   ca-certificates
 )
 # The fuzz harnesses (fuzz/, the fuzz preset) build with clang and its libFuzzer runtime; only on request.

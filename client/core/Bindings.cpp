@@ -26,6 +26,7 @@
 #include "client/core/MessageName.h"
 #include "client/core/Messenger.h"
 #include "client/core/PlatformConfig.h"
+#include "client/core/SceneHelperBindings.h"
 #include "client/core/Setting.h"
 #include "client/core/SimpleHttp.h"
 #include "client/core/StreamBuffer.h"
@@ -790,6 +791,7 @@ void RegisterCoreLua(engine::LuaEnv& env) {
     BindStreams(env);
     BindContainers(env);
     BindGameUtility(env);
+    RegisterSceneHelperLua(env);
 }
 
 }  // namespace velko

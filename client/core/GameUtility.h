@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,9 +17,16 @@
 #include <vector>
 
 #include "client/core/PlatformConfig.h"
+#include "engine/base/Vector3.h"
 
 namespace engine {
+class Animator;
 class Download;
+class Material;
+class RectTransform;
+class SceneObject;
+class Texture2D;
+class Transform;
 class AssetBundle;
 class AssetBundleCreateRequest;
 class WebRequest;
@@ -139,6 +147,61 @@ public:
     // BypassCertificate judges the server certificate (which is validated in every case).
     static std::unique_ptr<engine::WebRequest> NewWebRequest(const std::string& url, int timeOut = 60,
                                                              bool bypassHttps = true);
+    // ---------------------------------------------------------------- scene and render helpers
+    // (GameUtilitySceneHelpers.cpp). A null target (missing or destroyed) does nothing unless the comment says
+    // otherwise; "caller error" members throw std::invalid_argument.
+
+    static void SetLightMap(engine::Texture2D* lm);
+    static void SetSkyBox(engine::Material* mat);
+    static void OpenFog(bool isOpen);
+    // density <= 0 switches fog off and leaves the rest as it was. mode is the engine's FogMode value.
+    static void SetFog(int mode, float density, float begin, float end, float r, float g, float b, float a);
+
+    static void SetPosition(engine::Transform* tr, float x, float y, float z);
+    static void SetLocalPosition(engine::Transform* tr, float x, float y, float z);
+    static void SetLocalScale(engine::Transform* tr, float x, float y, float z);
+    // A zero vector changes nothing.
+    static void SetForward(engine::Transform* tr, float x, float y, float z);
+    static void RotateByEuler(engine::Transform* tr, float x, float y, float z);
+    // The object's own position changes nothing (no direction to face).
+    static void LookAt(engine::Transform* tr, float x, float y, float z);
+    static void SetLocalFromRotation(engine::Transform* tr, engine::Vector3 fromDir, engine::Vector3 toDir);
+    static engine::Vector3 RotateAroundY(engine::Vector3 forward, float angle);
+    static void ActiveTransform(engine::Transform* tr, bool isActive);
+    // Layers outside 0-31 throw std::out_of_range before anything changes.
+    static void RecursiveSetLayer(engine::SceneObject* obj, int layer);
+    static void SetLayer(engine::SceneObject* go, int layer);
+    // Each direct child goes inactive now and is destroyed at the end of the frame.
+    static void DestroyChild(engine::SceneObject* go);
+    static void SetSceneGOActive(const std::string& parentPath, const std::string& path, bool value);
+
+    // One slot per name, in order; a missing child logs "Cannot find <name>" and leaves its slot null.
+    // A null parent is a caller error.
+    static std::vector<engine::Transform*> GetChildTransforms(engine::Transform* parent,
+                                                              std::span<const std::string> names);
+    static std::vector<engine::RectTransform*> GetChildRectTrans(engine::Transform* parent,
+                                                                 std::span<const std::string> names);
+
+    // Caller error for a null animator.
+    static void ForceCrossFade(engine::Animator* animator, const std::string& name, float transitionDuration,
+                               int layer = 0, float normalizedTime = -std::numeric_limits<float>::infinity());
+    // 0 when nothing matches; the first clip in list order whose name contains clip.
+    static float GetClipLength(engine::Animator* animator, std::string_view clip);
+
+    // Adds an ObjectExplosion to go with these settings (the pieces are destroyed when cleared) and explodes it.
+    // Nothing for a null object (GameUtilityExplosion.cpp).
+    static void ObjectExploded(engine::SceneObject* go, engine::Vector3 pos, float radius, float power, float upward,
+                               float clearTime, bool useGravity = true);
+
+    // ---------------------------------------------------------------- string measures (GameUtilityStrings.cpp)
+
+    // UTF-16 code units of a UTF-8 text.
+    static int GetStringLength(std::string_view str);
+    // ASCII counts 1, any other character of the basic plane 2, one outside it 4.
+    static int GetNameLength(std::string_view temp);
+    // PCRE2 search anywhere in str; an invalid pattern or a hit match limit throws std::invalid_argument with
+    // PCRE2's error text.
+    static bool RegulateTest(std::string_view str, std::string_view pattern, bool ingoreCase = true);
 };
 
 }  // namespace velko

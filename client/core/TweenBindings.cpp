@@ -18,6 +18,7 @@
 #include "client/core/TweenControls.h"
 #include "client/core/TweenOptions.h"
 #include "client/core/TweenShortcuts.h"
+#include "engine/physics/Rigidbody.h"
 #include "client/core/TweenShortcutsUI.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
@@ -253,31 +254,49 @@ void RegisterCalls(engine::LuaEnv& env) {
         .Static("NewSequence", Wrap(&C::NewSequence));
 }
 
+template <class Target>
+using PathOn = engine::PathTweener(Target*, std::vector<engine::Vector3>, float, engine::PathType, engine::PathMode,
+                                   int);
+
+auto PathDefaults() {
+    return Defaults(static_cast<int>(engine::PathType::Linear), static_cast<int>(engine::PathMode::Full3D), 10);
+}
+
 void RegisterShortcuts(engine::LuaEnv& env) {
     using S = TweenShortcuts;
     using U = TweenShortcutsUI;
     using namespace engine;
     const int fast = static_cast<int>(RotateMode::Fast);
     lua::Class<S> c(env, "velko.TweenShortcuts");
-    c.Static("DOMove", Wrap(&S::DOMove), Defaults(false))
-        .Static("DOMoveX", Wrap(&S::DOMoveX), Defaults(false))
-        .Static("DOMoveY", Wrap(&S::DOMoveY), Defaults(false))
-        .Static("DOMoveZ", Wrap(&S::DOMoveZ), Defaults(false))
+    // Each position and rotation shortcut has a rigid-body form beside the transform one.
+    c.Static("DOMove", Pick<Vector3Tweener(Transform*, Vector3, float, bool)>(&S::DOMove), Defaults(false))
+        .Static("DOMove", Pick<Vector3Tweener(Rigidbody*, Vector3, float, bool)>(&S::DOMove), Defaults(false))
+        .Static("DOMoveX", Pick<Vector3Tweener(Transform*, float, float, bool)>(&S::DOMoveX), Defaults(false))
+        .Static("DOMoveX", Pick<Vector3Tweener(Rigidbody*, float, float, bool)>(&S::DOMoveX), Defaults(false))
+        .Static("DOMoveY", Pick<Vector3Tweener(Transform*, float, float, bool)>(&S::DOMoveY), Defaults(false))
+        .Static("DOMoveY", Pick<Vector3Tweener(Rigidbody*, float, float, bool)>(&S::DOMoveY), Defaults(false))
+        .Static("DOMoveZ", Pick<Vector3Tweener(Transform*, float, float, bool)>(&S::DOMoveZ), Defaults(false))
+        .Static("DOMoveZ", Pick<Vector3Tweener(Rigidbody*, float, float, bool)>(&S::DOMoveZ), Defaults(false))
         .Static("DOLocalMove", Wrap(&S::DOLocalMove), Defaults(false))
         .Static("DOLocalMoveX", Wrap(&S::DOLocalMoveX), Defaults(false))
         .Static("DOLocalMoveY", Wrap(&S::DOLocalMoveY), Defaults(false))
         .Static("DOLocalMoveZ", Wrap(&S::DOLocalMoveZ), Defaults(false))
-        .Static("DOJump", Wrap(&S::DOJump), Defaults(false))
+        .Static("DOJump", Pick<Sequence(Transform*, Vector3, float, int, float, bool)>(&S::DOJump), Defaults(false))
+        .Static("DOJump", Pick<Sequence(Rigidbody*, Vector3, float, int, float, bool)>(&S::DOJump), Defaults(false))
         .Static("DOLocalJump", Wrap(&S::DOLocalJump), Defaults(false))
-        .Static("DOPath", Wrap(&S::DOPath),
-                Defaults(static_cast<int>(PathType::Linear), static_cast<int>(PathMode::Full3D), 10))
-        .Static("DOLocalPath", Wrap(&S::DOLocalPath),
-                Defaults(static_cast<int>(PathType::Linear), static_cast<int>(PathMode::Full3D), 10))
-        .Static("DORotate", Wrap(&S::DORotate), Defaults(fast))
+        .Static("DOPath", Pick<PathOn<Transform>>(&S::DOPath), PathDefaults())
+        .Static("DOPath", Pick<PathOn<Rigidbody>>(&S::DOPath), PathDefaults())
+        .Static("DOLocalPath", Pick<PathOn<Transform>>(&S::DOLocalPath), PathDefaults())
+        .Static("DOLocalPath", Pick<PathOn<Rigidbody>>(&S::DOLocalPath), PathDefaults())
+        .Static("DORotate", Pick<RotationTweener(Transform*, Vector3, float, RotateMode)>(&S::DORotate), Defaults(fast))
+        .Static("DORotate", Pick<RotationTweener(Rigidbody*, Vector3, float, RotateMode)>(&S::DORotate), Defaults(fast))
         .Static("DOLocalRotate", Wrap(&S::DOLocalRotate), Defaults(fast))
         .Static("DORotateQuaternion", Wrap(&S::DORotateQuaternion))
         .Static("DOLocalRotateQuaternion", Wrap(&S::DOLocalRotateQuaternion))
-        .Static("DOLookAt", Wrap(&S::DOLookAt), Defaults(static_cast<int>(AxisConstraint::None), Vector3::up))
+        .Static("DOLookAt", Pick<Tweener(Transform*, Vector3, float, AxisConstraint, Vector3)>(&S::DOLookAt),
+                Defaults(static_cast<int>(AxisConstraint::None), Vector3::up))
+        .Static("DOLookAt", Pick<Tweener(Rigidbody*, Vector3, float, AxisConstraint, Vector3)>(&S::DOLookAt),
+                Defaults(static_cast<int>(AxisConstraint::None), Vector3::up))
         .Static("DOScale", Pick<Vector3Tweener(Transform*, float, float)>(&S::DOScale))
         .Static("DOScale", Pick<Vector3Tweener(Transform*, Vector3, float)>(&S::DOScale))
         .Static("DOScaleX", Wrap(&S::DOScaleX))

@@ -42,6 +42,28 @@ public:
     static engine::PathTweener DOLocalPath(engine::Transform* target, std::vector<engine::Vector3> path, float duration,
                                            engine::PathType pathType = engine::PathType::Linear,
                                            engine::PathMode pathMode = engine::PathMode::Full3D, int resolution = 10);
+    // Rigid bodies: the tween moves the body at the fixed steps, not the transform (TweenShortcutsPhysics.cpp).
+    static engine::Vector3Tweener DOMove(engine::Rigidbody* target, engine::Vector3 endValue, float duration,
+                                         bool snapping = false);
+    static engine::Vector3Tweener DOMoveX(engine::Rigidbody* target, float endValue, float duration,
+                                          bool snapping = false);
+    static engine::Vector3Tweener DOMoveY(engine::Rigidbody* target, float endValue, float duration,
+                                          bool snapping = false);
+    static engine::Vector3Tweener DOMoveZ(engine::Rigidbody* target, float endValue, float duration,
+                                          bool snapping = false);
+    static engine::Sequence DOJump(engine::Rigidbody* target, engine::Vector3 endValue, float jumpPower, int numJumps,
+                                   float duration, bool snapping = false);
+    static engine::RotationTweener DORotate(engine::Rigidbody* target, engine::Vector3 endValue, float duration,
+                                            engine::RotateMode mode = engine::RotateMode::Fast);
+    static engine::Tweener DOLookAt(engine::Rigidbody* target, engine::Vector3 towards, float duration,
+                                    engine::AxisConstraint axisConstraint = engine::AxisConstraint::None,
+                                    engine::Vector3 up = engine::Vector3::up);
+    static engine::PathTweener DOPath(engine::Rigidbody* target, std::vector<engine::Vector3> path, float duration,
+                                      engine::PathType pathType = engine::PathType::Linear,
+                                      engine::PathMode pathMode = engine::PathMode::Full3D, int resolution = 10);
+    static engine::PathTweener DOLocalPath(engine::Rigidbody* target, std::vector<engine::Vector3> path,
+                                           float duration, engine::PathType pathType = engine::PathType::Linear,
+                                           engine::PathMode pathMode = engine::PathMode::Full3D, int resolution = 10);
     // Transforms: rotation.
     static engine::RotationTweener DORotate(engine::Transform* target, engine::Vector3 endValue, float duration,
                                             engine::RotateMode mode = engine::RotateMode::Fast);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/lua/Class.h"
 
@@ -35,9 +36,27 @@ int RawField(lua_State* L, int ref, int keyIndex) {
     return t;
 }
 
+// obj:IsNull() on an engine object: the one member that answers, rather than raises, once it is destroyed.
+int ObjectIsNull(lua_State* L) {
+    const Box* box = ToBox(L, 1);
+    lua_pushboolean(L, !box || !box->Alive() ? 1 : 0);
+    return 1;
+}
+
+bool IsNullKey(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING) return false;
+    std::size_t n = 0;
+    const char* s = lua_tolstring(L, index, &n);
+    return std::string_view(s, n) == "IsNull";
+}
+
 int InstanceIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (!box) return luaL_error(L, "bound object expected, got %s", luaL_typename(L, 1));
+    if (box->control && IsNullKey(L, 2)) {
+        lua_pushcfunction(L, &ObjectIsNull);
+        return 1;
+    }
     if (!box->Alive()) {
         return luaL_error(L, "object destroyed (reading '%s' of %s)", KeyText(L, 2).c_str(), box->cls->name.c_str());
     }

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "engine/base/Object.h"
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector3.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine::detail {
@@ -30,5 +33,11 @@ std::pair<TweenGetter<T>, TweenSetter<T>> Access(Obj* object, Get get, Set set) 
     };
     return {std::move(getter), std::move(setter)};
 }
+
+// The jump and look-at tweens over any position or rotation accessors (transforms and rigid bodies share them).
+Sequence JumpWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target, Vector3 end, float jumpPower,
+                  int numJumps, float duration, bool snapping);
+Tweener LookAtWith(TweenGetter<Vector3> position, TweenGetter<Quaternion> get, TweenSetter<Quaternion> set,
+                   Object* target, Vector3 towards, float duration, AxisConstraint axisConstraint, Vector3 up);
 
 }  // namespace engine::detail

@@ -25,10 +25,27 @@ class Camera;
 class Component;
 class Light;
 class Material;
+class Rigidbody;
 class Transform;
 
 // Transforms: position.
 Vector3Tweener DOMove(Transform* target, Vector3 endValue, float duration, bool snapping = false);
+// Rigid-body forms: they move the body (MovePosition / MoveRotation at the next fixed step), not the transform.
+Vector3Tweener DOMove(Rigidbody* target, Vector3 endValue, float duration, bool snapping = false);
+Vector3Tweener DOMoveX(Rigidbody* target, float endValue, float duration, bool snapping = false);
+Vector3Tweener DOMoveY(Rigidbody* target, float endValue, float duration, bool snapping = false);
+Vector3Tweener DOMoveZ(Rigidbody* target, float endValue, float duration, bool snapping = false);
+Sequence DOJump(Rigidbody* target, Vector3 endValue, float jumpPower, int numJumps, float duration,
+                bool snapping = false);
+RotationTweener DORotate(Rigidbody* target, Vector3 endValue, float duration, RotateMode mode = RotateMode::Fast);
+Tweener DOLookAt(Rigidbody* target, Vector3 towards, float duration, AxisConstraint axisConstraint = AxisConstraint::None,
+                 Vector3 up = Vector3::up);
+// Local paths are in the space of the body's parent transform.
+PathTweener DOPath(Rigidbody* target, std::vector<Vector3> path, float duration, PathType pathType = PathType::Linear,
+                   PathMode pathMode = PathMode::Full3D, int resolution = 10);
+PathTweener DOLocalPath(Rigidbody* target, std::vector<Vector3> path, float duration,
+                        PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
+                        int resolution = 10);
 Vector3Tweener DOMoveX(Transform* target, float endValue, float duration, bool snapping = false);
 Vector3Tweener DOMoveY(Transform* target, float endValue, float duration, bool snapping = false);
 Vector3Tweener DOMoveZ(Transform* target, float endValue, float duration, bool snapping = false);

@@ -70,9 +70,16 @@ Vector3Tweener MoveAxis(Transform* t, bool local, AxisConstraint axis, float end
 }
 
 Sequence Jump(Transform* t, bool local, Vector3 end, float jumpPower, int numJumps, float duration, bool snapping) {
+    auto [get, set] = local ? LocalPosition(t) : Position(t);
+    return detail::JumpWith(std::move(get), std::move(set), t, end, jumpPower, numJumps, duration, snapping);
+}
+
+}  // namespace
+
+Sequence detail::JumpWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* t, Vector3 end,
+                          float jumpPower, int numJumps, float duration, bool snapping) {
     detail::CheckDuration(duration);
     if (numJumps < 1) numJumps = 1;
-    auto [get, set] = local ? LocalPosition(t) : Position(t);
     auto* core = TweenManager::Instance().Create<detail::FunctionCore>(TweenKind::Custom);
     auto start = std::make_shared<Vector3>();
     core->capture = [start, get = get] { *start = get(); };
@@ -97,6 +104,8 @@ Sequence Jump(Transform* t, bool local, Vector3 end, float jumpPower, int numJum
     s.Append(hops).SetTarget(t);
     return s;
 }
+
+namespace {
 
 PathTweener PathOf(Transform* t, bool local, std::vector<Vector3> path, float duration, PathType type, PathMode mode,
                    int resolution) {
@@ -238,19 +247,24 @@ QuaternionTweener DOLocalRotateQuaternion(Transform* target, Quaternion endValue
 }
 
 Tweener DOLookAt(Transform* target, Vector3 towards, float duration, AxisConstraint axisConstraint, Vector3 up) {
-    NotNull(target, "DOLookAt");
-    detail::CheckDuration(duration);
+    auto [get, set] = Rotation(NotNull(target, "DOLookAt"));
     Ref<Transform> ref(target);
+    return detail::LookAtWith([ref] { return ref ? ref->GetPosition() : Vector3::zero; }, std::move(get),
+                              std::move(set), target, towards, duration, axisConstraint, up);
+}
+
+Tweener detail::LookAtWith(TweenGetter<Vector3> position, TweenGetter<Quaternion> get, TweenSetter<Quaternion> set,
+                           Object* target, Vector3 towards, float duration, AxisConstraint axisConstraint,
+                           Vector3 up) {
+    detail::CheckDuration(duration);
     struct Turn {
         Quaternion from, to;
     };
     auto turn = std::make_shared<Turn>();
     auto* core = TweenManager::Instance().Create<detail::FunctionCore>(TweenKind::Custom);
-    core->capture = [ref, turn, towards, axisConstraint, up] {
-        Transform* x = ref.Get();
-        if (!x) return;
-        turn->from = x->GetRotation();
-        const Vector3 dir = towards - x->GetPosition();
+    core->capture = [position, get, turn, towards, axisConstraint, up] {
+        turn->from = get();
+        const Vector3 dir = towards - position();
         Quaternion to = dir.sqrMagnitude() > 0.0f ? Quaternion::LookRotation(dir, up) : turn->from;
         if (axisConstraint != AxisConstraint::None) {
             const Vector3 a = turn->from.eulerAngles();
@@ -263,9 +277,7 @@ Tweener DOLookAt(Transform* target, Vector3 towards, float duration, AxisConstra
         }
         turn->to = to;
     };
-    core->apply = [ref, turn](float p, int) {
-        if (Transform* x = ref.Get()) x->SetRotation(Quaternion::SlerpUnclamped(turn->from, turn->to, p));
-    };
+    core->apply = [set, turn](float p, int) { set(Quaternion::SlerpUnclamped(turn->from, turn->to, p)); };
     core->distance = [turn] { return Quaternion::Angle(turn->from, turn->to); };
     core->duration = duration;
     return Targeted(MakeHandle<Tweener>(*core), target);

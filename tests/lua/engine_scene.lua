@@ -49,6 +49,20 @@ function tests.destroyed_objects_raise_on_access_and_read_as_null()
     engine.Object.DestroyNow(nil)
 end
 
+function tests.is_null_is_the_one_method_a_destroyed_object_answers()
+    local go = SO("Answers")
+    local t = go.transform
+    T.eq({go:IsNull(), t:IsNull()}, {false, false})
+    SO.DestroyNow(go)
+    T.eq({go:IsNull(), t:IsNull(), go.IsNull(go)}, {true, true, true})
+    for _, access in ipairs({function() return go.name end, function() return t.position end,
+                             function() return go:GetComponent("engine.Transform") end,
+                             function() return go.isNull end, function() go.IsNull = 1 end}) do
+        T.raises(access, "object destroyed")
+    end
+    T.raises(function() return V3(1, 2, 3):IsNull() end, "unknown member")
+end
+
 function tests.destroy_takes_effect_at_the_end_of_the_frame_or_after_a_delay()
     local now = SO("Now")
     local later = SO("Later")

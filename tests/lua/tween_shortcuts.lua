@@ -63,4 +63,21 @@ function tests.material_colours_by_main_and_named_property()
     T.raises(function() TS.DOColor(nil, Color(1, 1, 1, 1), 1) end, "")
 end
 
+function tests.rigid_body_forms_move_the_body()
+    local go = engine.SceneObject("TweenBody")
+    go:AddComponent("engine.BoxCollider")
+    local body = go:AddComponent("engine.Rigidbody")
+    body.useGravity = false
+    body.isKinematic = true
+    TS.DOMove(body, V3(3, 0, 0), 0.2)
+    host.Step(15, 0.02)
+    nearV(body.position, V3(3, 0, 0), "the body")
+    nearV(go.transform.position, V3(3, 0, 0), "its transform")
+    TS.DOMoveY(body, 2, 0.2)
+    TS.DORotate(body, V3(0, 90, 0), 0.2)
+    host.Step(15, 0.02)
+    nearV(body.position, V3(3, 2, 0), "after DOMoveY")
+    nearV(go.transform.forward, V3(1, 0, 0), "after DORotate")
+end
+
 return T.run(tests)

@@ -125,7 +125,8 @@ TEST_P(CoreLua, ScriptPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CoreLua,
                          ::testing::Values("core_logging", "core_settings", "core_codec", "core_messenger",
-                                           "core_buffers", "core_containers", "core_files", "core_hash", "core_http"));
+                                           "core_buffers", "core_containers", "core_files", "core_hash", "core_http",
+                                           "core_scene"));
 
 // A Lua listener outlives its VM harmlessly: once the VM is closed a broadcast reaches nothing.
 TEST(CoreLuaListeners, AListenerFromAClosedVmDoesNothing) {

@@ -185,7 +185,7 @@ TEST_F(ShortcutTest, TimeScaleOfATween) {
 }
 
 TEST_F(ShortcutTest, NullObjectsAreClearErrors) {
-    EXPECT_THROW(DOMove(nullptr, {}, 1.0f), std::invalid_argument);
+    EXPECT_THROW(DOMove(static_cast<Transform*>(nullptr), {}, 1.0f), std::invalid_argument);
     EXPECT_THROW(DOFade(static_cast<Material*>(nullptr), 0.0f, 1.0f), std::invalid_argument);
     EXPECT_THROW(DOKill(static_cast<Component*>(nullptr)), std::invalid_argument);
     EXPECT_THROW(DOMove(t, {}, -1.0f), std::invalid_argument);
