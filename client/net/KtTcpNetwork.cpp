@@ -463,9 +463,9 @@ bool RunHandler(Fn&& fn) {
         fn();
         return true;
     } catch (const std::exception& e) {
-        net_log::LogError(std::string("Got the fucking exception :") + e.what());
+        net_log::LogHandlerFailure("Got the fucking exception :", &e);
     } catch (...) {
-        net_log::LogError("Got the fucking exception :" + DescribeUnknown());
+        net_log::LogHandlerFailure("Got the fucking exception :", nullptr);
     }
     return false;
 }

@@ -13,6 +13,18 @@ Described Describe(const std::exception& e) {
     return {std::move(d.message), std::move(d.stackTrace)};
 }
 
+void LogHandlerFailure(std::string_view prefix, const std::exception* e) {
+    std::string message(prefix);
+    if (e) {
+        const Described d = Describe(*e);
+        message += d.message;
+        velko::Logger::LogException(message, d.stackTrace);
+    } else {
+        message += "unknown exception";
+        velko::Logger::LogException(message, engine::CaptureStackTrace(2));
+    }
+}
+
 void LogException(std::string_view prefix, const std::exception& e) {
     const Described d = Describe(e);
     std::string line(prefix);

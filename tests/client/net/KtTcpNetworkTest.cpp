@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "engine/base/Debug.h"
 #include "tests/client/net/NetTestSupport.h"
 
 namespace nettest {
@@ -339,6 +340,7 @@ TEST_F(NetTest, FramesNeverSentAreRecycledOnDispose) {
 // ---- handlers ----
 
 TEST_F(NetTest, PayloadHandlerThrowingDropsTheRestOfItsBatchAndRecyclesAll) {
+    engine::LogCapture console;
     Make();
     LoopbackServer server;
     Peer peer = ConnectTo(server);
@@ -353,6 +355,13 @@ TEST_F(NetTest, PayloadHandlerThrowingDropsTheRestOfItsBatchAndRecyclesAll) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(payloads.empty());
     EXPECT_EQ(LogLines("Got the fucking exception :boom"), 1);
+    // A failed handler is a failure of the run: an exception entry, which the player counts for its exit code.
+    int exceptionEntries = 0;
+    for (const auto& entry : console.Entries())
+        if (entry.type == engine::LogType::Exception &&
+            entry.condition.find("Got the fucking exception :boom") != std::string::npos)
+            ++exceptionEntries;
+    EXPECT_EQ(exceptionEntries, 1);
     EXPECT_EQ(Pool::OutstandingBuffers(), BaselineBuffers());
     net->UpdateNetwork();
     EXPECT_EQ(calls, 1) << "the dropped payloads are gone, not redelivered";
