@@ -1,8 +1,14 @@
-// Opening a bundle of 1,000 text assets of 1 KiB and loading every object, against reading the same file.
+// Opening a bundle of 1,000 text assets of 1 KiB and loading every object by name, against reading the same file,
+// walking its entry table into a hash map of the names and looking every name up in it (what finding the assets
+// needs at the least).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -58,7 +64,24 @@ void BM_ReadBundleFile(benchmark::State& state) {
         std::ifstream in(f.file, std::ios::binary);
         std::vector<char> bytes(std::filesystem::file_size(f.file));
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        // Entry table: magic 8, version 2, flags 2, count 4; then per entry u16 name length, name, u8, u64, u64.
+        std::uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + 12, sizeof count);
+        std::unordered_map<std::string_view, std::uint64_t> index;
+        index.reserve(count);
+        std::size_t at = 16;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint16_t length = 0;
+            std::memcpy(&length, bytes.data() + at, sizeof length);
+            const std::string_view name(bytes.data() + at + 2, length);
+            std::uint64_t size = 0;
+            std::memcpy(&size, bytes.data() + at + 2 + length + 1 + 8, sizeof size);
+            index.emplace(name, size);
+            at += 2 + length + 1 + 8 + 8;
+        }
+        std::size_t total = 0;
+        for (const std::string& name : f.names) total += index.find(name)->second;
+        benchmark::DoNotOptimize(total);
     }
 }
 BENCHMARK(BM_ReadBundleFile);

@@ -20,19 +20,11 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 
 }  // namespace
 
-std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot open", file);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) errno = EISDIR;
-        error = ErrnoText("cannot read", file);
-        ::close(fd);
-        return std::nullopt;
-    }
+namespace {
+
+// Reads the whole of an open file (closing it); st is its fstat.
+std::optional<SharedFileBytes> ReadOpenFile(int fd, const struct stat& st, const std::filesystem::path& file,
+                                            std::string& error) {
     const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
     std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
     std::size_t done = 0;
@@ -51,19 +43,43 @@ std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file,
     return SharedFileBytes{std::move(data), done};
 }
 
-std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error) {
-    constexpr off_t MapThreshold = 256 * 1024;  // below this a copy is as cheap as the mapping
+// Opens a file that is not a folder; -1 with the error set otherwise.
+int OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = ErrnoText("cannot open", file);
-        return std::nullopt;
+        return -1;
     }
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) errno = EISDIR;
+        error = ErrnoText("cannot read", file);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file, std::string& error) {
     struct stat st {};
-    const bool mappable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= MapThreshold;
-    void* map = mappable ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
-                         : MAP_FAILED;
+    const int fd = OpenForReading(file, st, error);
+    if (fd < 0) return std::nullopt;
+    return ReadOpenFile(fd, st, file, error);
+}
+
+std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error) {
+    // below this a copy is as cheap as the mapping
+    constexpr off_t MapThreshold = 256 * 1024;
+    struct stat st {};
+    const int fd = OpenForReading(file, st, error);
+    if (fd < 0) return std::nullopt;
+    // A small file is read through the descriptor already open.
+    void* map = S_ISREG(st.st_mode) && st.st_size >= MapThreshold
+                    ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                    : MAP_FAILED;
+    if (map == MAP_FAILED) return ReadOpenFile(fd, st, file, error);
     ::close(fd);
-    if (map == MAP_FAILED) return ReadFileShared(file, error);
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<const std::uint8_t[]> data(static_cast<const std::uint8_t*>(map), [size](const std::uint8_t* p) {
         ::munmap(const_cast<std::uint8_t*>(p), size);
