@@ -5,26 +5,14 @@
 
 #include "client/launch/ClientSetup.h"
 #include "client/luahost/LuaManager.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/lua/LuaEnv.h"
-#include "engine/particles/ParticleTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/UITypes.h"
 
 namespace luaface {
 
 using engine::lua::CatalogEntry;
 
 void PreparePlayerVm(engine::LuaEnv& env) {
-    engine::ComponentRegistry::RegisterSceneTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUITypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterParticleTypes();
-    qirn::RegisterClientTypes();
+    qirn::RegisterPlayerTypes();
     qirn::LuaManager::PrepareLuaEnv(env);
 }
 

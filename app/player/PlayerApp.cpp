@@ -14,15 +14,10 @@
 #include "client/core/Logger.h"
 #include "client/launch/ClientSetup.h"
 #include "client/core/Setting.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/particles/ParticleTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/ui/UITypes.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Texture2D.h"
 #include "engine/assets/AtomicFile.h"
 #include "engine/render/RuntimeAssets.h"
@@ -33,7 +28,6 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/SystemInfo.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectTemplateLoader.h"
 #include "engine/web/WebCore.h"
 
@@ -204,13 +198,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
 
     engine::Player player;
     player.SetTimeScale(static_cast<float>(settings.GetNumber("timeScale")));
-    engine::ComponentRegistry::RegisterSceneTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUITypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterParticleTypes();
-    qirn::RegisterClientTypes();
+    qirn::RegisterPlayerTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {
         engine::ObjectTemplateLoader::LoadFirstScene(player, package / "FirstScene.json");

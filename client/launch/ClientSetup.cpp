@@ -18,7 +18,13 @@
 #include "client/net/Bindings.h"
 #include "client/timeline/Bindings.h"
 #include "client/timeline/Timeline.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Bindings.h"
+#include "engine/ui/UITypes.h"
 
 namespace qirn {
 
@@ -47,6 +53,16 @@ void RegisterClientTypes() {
     velko::CoroutineRunner::RegisterType();
     Timeline::RegisterType();
     LuaManager::SetBindingsInstaller(&InstallClientLua);
+}
+
+void RegisterPlayerTypes() {
+    engine::ComponentRegistry::RegisterSceneTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterUITypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterParticleTypes();
+    RegisterClientTypes();
 }
 
 }  // namespace qirn

@@ -13,6 +13,10 @@ namespace qirn {
 // Registers the component types and makes every new Lua VM get InstallClientLua's bindings. Idempotent.
 void RegisterClientTypes();
 
+// Everything a player registers before its first scene: the engine's component types (scene, render, UI,
+// physics, animation, particles), then RegisterClientTypes. Tools that must see what the player sees call this.
+void RegisterPlayerTypes();
+
 // The player's Lua installer: the engine's bindings, then the Lua host's, the core's (tweens included), the
 // bundle manager's, the TCP client's, the launcher's and the screen effects'. Idempotent per VM.
 void InstallClientLua(engine::LuaEnv& env);
