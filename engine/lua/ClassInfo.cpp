@@ -53,11 +53,12 @@ bool IsNullKey(lua_State* L, int index) {
 int InstanceIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (!box) return luaL_error(L, "bound object expected, got %s", luaL_typename(L, 1));
-    if (box->control && IsNullKey(L, 2)) {
-        lua_pushcfunction(L, &ObjectIsNull);
-        return 1;
-    }
+    // IsNull is looked at only where the member tables cannot answer, so ordinary reads pay nothing for it.
     if (!box->Alive()) {
+        if (box->control && IsNullKey(L, 2)) {
+            lua_pushcfunction(L, &ObjectIsNull);
+            return 1;
+        }
         return luaL_error(L, "object destroyed (reading '%s' of %s)", KeyText(L, 2).c_str(), box->cls->name.c_str());
     }
     void* p = box->ptr;
@@ -74,6 +75,10 @@ int InstanceIndex(lua_State* L) {
         if (!c->base) break;
         p = c->toBase(p);
         c = c->base;
+    }
+    if (box->control && IsNullKey(L, 2)) {
+        lua_pushcfunction(L, &ObjectIsNull);
+        return 1;
     }
     return luaL_error(L, "unknown member '%s' of %s", KeyText(L, 2).c_str(), box->cls->name.c_str());
 }
