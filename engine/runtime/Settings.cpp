@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/JsonDepth.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -288,15 +287,13 @@ Settings Settings::Load(const std::filesystem::path& file, PackageKind kind) {
     const std::string source = file.string();
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) Fail(source, "is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string error;
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file, error);
+    if (!bytes) {
         const std::error_code why(errno, std::generic_category());
         Fail(source, "cannot be read (" + why.message() + ")");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) Fail(source, "cannot be read");
-    return Parse(text.str(), source, kind);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), source, kind);
 }
 
 Settings Settings::Parse(std::string_view json, std::string_view sourceName, PackageKind kind) {
