@@ -14,6 +14,7 @@ namespace engine {
 
 using detail::Access;
 using detail::NotNull;
+using detail::Targeted;
 
 namespace {
 
@@ -40,32 +41,6 @@ auto LocalPosition(Rigidbody* b) {
         });
 }
 
-template <class H>
-H Targeted(H handle, Object* target) {
-    handle.SetTarget(target);
-    return handle;
-}
-
-Vector3Tweener Move(Rigidbody* b, Vector3 end, float duration, bool snapping, AxisConstraint axis) {
-    auto [get, set] = Position(b);
-    Vector3Tweener tw = Tweens::To<Vector3>(std::move(get), std::move(set), end, duration);
-    if (axis != AxisConstraint::None)
-        tw.SetOptions(axis, snapping);
-    else
-        tw.SetOptions(snapping);
-    return Targeted(tw, b);
-}
-
-Vector3Tweener MoveAxis(Rigidbody* b, AxisConstraint axis, float end, float duration, bool snapping,
-                        const char* what) {
-    NotNull(b, what);
-    Vector3 v;
-    if (axis == AxisConstraint::X) v.x = end;
-    if (axis == AxisConstraint::Y) v.y = end;
-    if (axis == AxisConstraint::Z) v.z = end;
-    return Move(b, v, duration, snapping, axis);
-}
-
 PathTweener PathOf(Rigidbody* b, bool local, std::vector<Vector3> path, float duration, PathType type, PathMode mode,
                    int resolution) {
     auto [get, set] = local ? LocalPosition(b) : Position(b);
@@ -76,16 +51,24 @@ PathTweener PathOf(Rigidbody* b, bool local, std::vector<Vector3> path, float du
 }  // namespace
 
 Vector3Tweener DOMove(Rigidbody* target, Vector3 endValue, float duration, bool snapping) {
-    return Move(NotNull(target, "DOMove"), endValue, duration, snapping, AxisConstraint::None);
+    auto [get, set] = Position(NotNull(target, "DOMove"));
+    return detail::MoveWith(std::move(get), std::move(set), target, endValue, duration, snapping,
+                            AxisConstraint::None);
 }
 Vector3Tweener DOMoveX(Rigidbody* target, float endValue, float duration, bool snapping) {
-    return MoveAxis(target, AxisConstraint::X, endValue, duration, snapping, "DOMoveX");
+    auto [get, set] = Position(NotNull(target, "DOMoveX"));
+    return detail::MoveAxisWith(std::move(get), std::move(set), target, AxisConstraint::X, endValue, duration,
+                                snapping);
 }
 Vector3Tweener DOMoveY(Rigidbody* target, float endValue, float duration, bool snapping) {
-    return MoveAxis(target, AxisConstraint::Y, endValue, duration, snapping, "DOMoveY");
+    auto [get, set] = Position(NotNull(target, "DOMoveY"));
+    return detail::MoveAxisWith(std::move(get), std::move(set), target, AxisConstraint::Y, endValue, duration,
+                                snapping);
 }
 Vector3Tweener DOMoveZ(Rigidbody* target, float endValue, float duration, bool snapping) {
-    return MoveAxis(target, AxisConstraint::Z, endValue, duration, snapping, "DOMoveZ");
+    auto [get, set] = Position(NotNull(target, "DOMoveZ"));
+    return detail::MoveAxisWith(std::move(get), std::move(set), target, AxisConstraint::Z, endValue, duration,
+                                snapping);
 }
 
 Sequence DOJump(Rigidbody* target, Vector3 endValue, float jumpPower, int numJumps, float duration, bool snapping) {
@@ -95,11 +78,7 @@ Sequence DOJump(Rigidbody* target, Vector3 endValue, float jumpPower, int numJum
 
 RotationTweener DORotate(Rigidbody* target, Vector3 endValue, float duration, RotateMode mode) {
     auto [get, set] = Rotation(NotNull(target, "DORotate"));
-    RotationTweener tw = Tweens::To(std::move(get), std::move(set), endValue, duration);
-    if (auto* core = TweenManager::Instance().Find(tw.Slot(), tw.Generation())) {
-        static_cast<detail::TweenerCore*>(core)->rotateMode = mode;
-    }
-    return Targeted(tw, target);
+    return detail::RotateWith(std::move(get), std::move(set), target, endValue, duration, mode);
 }
 
 Tweener DOLookAt(Rigidbody* target, Vector3 towards, float duration, AxisConstraint axisConstraint, Vector3 up) {

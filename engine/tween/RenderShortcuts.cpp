@@ -15,14 +15,9 @@ namespace engine {
 
 using detail::Access;
 using detail::NotNull;
+using detail::Targeted;
 
 namespace {
-
-template <class H>
-H Targeted(H handle, Object* target) {
-    handle.SetTarget(target);
-    return handle;
-}
 
 // A float field of an object.
 template <class Obj>

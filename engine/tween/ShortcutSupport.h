@@ -34,7 +34,20 @@ std::pair<TweenGetter<T>, TweenSetter<T>> Access(Obj* object, Get get, Set set) 
     return {std::move(getter), std::move(setter)};
 }
 
-// The jump and look-at tweens over any position or rotation accessors (transforms and rigid bodies share them).
+template <class H>
+H Targeted(H handle, Object* target) {
+    handle.SetTarget(target);
+    return handle;
+}
+
+// The move, jump, rotate and look-at tweens over any position or rotation accessors (transforms and rigid bodies
+// share them). MoveAxisWith moves along one axis only, the others keep their values.
+Vector3Tweener MoveWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target, Vector3 end,
+                        float duration, bool snapping, AxisConstraint axis);
+Vector3Tweener MoveAxisWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target, AxisConstraint axis,
+                            float end, float duration, bool snapping);
+RotationTweener RotateWith(TweenGetter<Quaternion> get, TweenSetter<Quaternion> set, Object* target, Vector3 end,
+                           float duration, RotateMode mode);
 Sequence JumpWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target, Vector3 end, float jumpPower,
                   int numJumps, float duration, bool snapping);
 Tweener LookAtWith(TweenGetter<Vector3> position, TweenGetter<Quaternion> get, TweenSetter<Quaternion> set,

@@ -13,6 +13,7 @@ namespace engine {
 
 using detail::Access;
 using detail::NotNull;
+using detail::Targeted;
 
 namespace {
 
@@ -43,30 +44,16 @@ auto LocalScale(Transform* t) {
         t, [](Transform& x) { return x.GetLocalScale(); }, [](Transform& x, Vector3 v) { x.SetLocalScale(v); });
 }
 
-template <class H>
-H Targeted(H handle, Object* target) {
-    handle.SetTarget(target);
-    return handle;
-}
-
 Vector3Tweener Move(Transform* t, bool local, Vector3 end, float duration, bool snapping, AxisConstraint axis) {
     auto [get, set] = local ? LocalPosition(t) : Position(t);
-    Vector3Tweener tw = Tweens::To<Vector3>(std::move(get), std::move(set), end, duration);
-    if (axis != AxisConstraint::None)
-        tw.SetOptions(axis, snapping);
-    else
-        tw.SetOptions(snapping);
-    return Targeted(tw, t);
+    return detail::MoveWith(std::move(get), std::move(set), t, end, duration, snapping, axis);
 }
 
 Vector3Tweener MoveAxis(Transform* t, bool local, AxisConstraint axis, float end, float duration, bool snapping,
                         const char* what) {
     NotNull(t, what);
-    Vector3 v;
-    if (axis == AxisConstraint::X) v.x = end;
-    if (axis == AxisConstraint::Y) v.y = end;
-    if (axis == AxisConstraint::Z) v.z = end;
-    return Move(t, local, v, duration, snapping, axis);
+    auto [get, set] = local ? LocalPosition(t) : Position(t);
+    return detail::MoveAxisWith(std::move(get), std::move(set), t, axis, end, duration, snapping);
 }
 
 Sequence Jump(Transform* t, bool local, Vector3 end, float jumpPower, int numJumps, float duration, bool snapping) {
@@ -75,6 +62,34 @@ Sequence Jump(Transform* t, bool local, Vector3 end, float jumpPower, int numJum
 }
 
 }  // namespace
+
+Vector3Tweener detail::MoveWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target, Vector3 end,
+                                float duration, bool snapping, AxisConstraint axis) {
+    Vector3Tweener tw = Tweens::To<Vector3>(std::move(get), std::move(set), end, duration);
+    if (axis != AxisConstraint::None)
+        tw.SetOptions(axis, snapping);
+    else
+        tw.SetOptions(snapping);
+    return Targeted(tw, target);
+}
+
+Vector3Tweener detail::MoveAxisWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* target,
+                                    AxisConstraint axis, float end, float duration, bool snapping) {
+    Vector3 v;
+    if (axis == AxisConstraint::X) v.x = end;
+    if (axis == AxisConstraint::Y) v.y = end;
+    if (axis == AxisConstraint::Z) v.z = end;
+    return MoveWith(std::move(get), std::move(set), target, v, duration, snapping, axis);
+}
+
+RotationTweener detail::RotateWith(TweenGetter<Quaternion> get, TweenSetter<Quaternion> set, Object* target,
+                                   Vector3 end, float duration, RotateMode mode) {
+    RotationTweener tw = Tweens::To(std::move(get), std::move(set), end, duration);
+    if (auto* core = TweenManager::Instance().Find(tw.Slot(), tw.Generation())) {
+        static_cast<detail::TweenerCore*>(core)->rotateMode = mode;
+    }
+    return Targeted(tw, target);
+}
 
 Sequence detail::JumpWith(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Object* t, Vector3 end,
                           float jumpPower, int numJumps, float duration, bool snapping) {
@@ -223,19 +238,11 @@ PathTweener DOLocalPath(Transform* target, std::vector<Vector3> path, float dura
 
 RotationTweener DORotate(Transform* target, Vector3 endValue, float duration, RotateMode mode) {
     auto [get, set] = Rotation(NotNull(target, "DORotate"));
-    RotationTweener tw = Tweens::To(std::move(get), std::move(set), endValue, duration);
-    if (auto* core = TweenManager::Instance().Find(tw.Slot(), tw.Generation())) {
-        static_cast<detail::TweenerCore*>(core)->rotateMode = mode;
-    }
-    return Targeted(tw, target);
+    return detail::RotateWith(std::move(get), std::move(set), target, endValue, duration, mode);
 }
 RotationTweener DOLocalRotate(Transform* target, Vector3 endValue, float duration, RotateMode mode) {
     auto [get, set] = LocalRotation(NotNull(target, "DOLocalRotate"));
-    RotationTweener tw = Tweens::To(std::move(get), std::move(set), endValue, duration);
-    if (auto* core = TweenManager::Instance().Find(tw.Slot(), tw.Generation())) {
-        static_cast<detail::TweenerCore*>(core)->rotateMode = mode;
-    }
-    return Targeted(tw, target);
+    return detail::RotateWith(std::move(get), std::move(set), target, endValue, duration, mode);
 }
 QuaternionTweener DORotateQuaternion(Transform* target, Quaternion endValue, float duration) {
     auto [get, set] = Rotation(NotNull(target, "DORotateQuaternion"));
