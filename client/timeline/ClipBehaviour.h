@@ -37,6 +37,16 @@ private:
     engine::Ref<Timeline> m_timeline;
 };
 
+// A clip asset carrying its behaviour template as `param`; each graph plays its own copy.
+template <class Behaviour>
+class ParamClip : public engine::PlayableAsset {
+public:
+    Behaviour param;
+    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
+        return graph.CreateFromTemplate(param);
+    }
+};
+
 // Each clip's asset as a Clip; another kind fails the build.
 template <class Clip>
 Clip& ClipOfKind(const engine::TrackAsset& track, const engine::TimelineClip& clip, const char* kind) {
@@ -51,6 +61,14 @@ Clip& ClipOfKind(const engine::TrackAsset& track, const engine::TimelineClip& cl
 template <class T>
 void ReadField(const nlohmann::json& json, const char* key, T& field) {
     if (json.contains(key)) field = json.at(key).get<T>();
+}
+
+// A new Clip whose template is filled by `read` from the clip's "param" object (empty when absent).
+template <class Clip, class Read>
+std::shared_ptr<engine::PlayableAsset> ReadParamClip(const nlohmann::json& clip, Read read) {
+    auto asset = std::make_shared<Clip>();
+    read(clip.value("param", nlohmann::json::object()), asset->param);
+    return asset;
 }
 
 // The console error of a reporting track whose director's object has no Timeline.

@@ -16,14 +16,12 @@ std::shared_ptr<engine::PlayableBehaviour> CommandTrack::CreateMixer(engine::Pla
 }
 
 std::shared_ptr<engine::PlayableAsset> CommandTrack::ReadClip(const nlohmann::json& clip) {
-    auto asset = std::make_shared<CommandClip>();
-    const nlohmann::json p = clip.value("param", nlohmann::json::object());
-    CommandBehaviour& b = asset->param;
-    ReadField(p, "commandID", b.commandID);
-    ReadField(p, "sParam1", b.sParam1);
-    ReadField(p, "iParam1", b.iParam1);
-    ReadField(p, "fParam1", b.fParam1);
-    return asset;
+    return ReadParamClip<CommandClip>(clip, [](const nlohmann::json& p, CommandBehaviour& b) {
+        ReadField(p, "commandID", b.commandID);
+        ReadField(p, "sParam1", b.sParam1);
+        ReadField(p, "iParam1", b.iParam1);
+        ReadField(p, "fParam1", b.fParam1);
+    });
 }
 
 }  // namespace qirn

@@ -23,13 +23,7 @@ protected:
     void Report(Timeline& timeline) override { timeline.CommandClipStart(index, startTime); }
 };
 
-class CommandClip : public engine::PlayableAsset {
-public:
-    CommandBehaviour param;
-    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
-        return graph.CreateFromTemplate(param);
-    }
-};
+using CommandClip = ParamClip<CommandBehaviour>;
 
 class CommandTrack : public engine::TrackAsset {
 public:

@@ -19,17 +19,15 @@ std::shared_ptr<engine::PlayableBehaviour> DialogueTrack::CreateMixer(engine::Pl
 }
 
 std::shared_ptr<engine::PlayableAsset> DialogueTrack::ReadClip(const nlohmann::json& clip) {
-    auto asset = std::make_shared<DialogueClip>();
-    const nlohmann::json p = clip.value("param", nlohmann::json::object());
-    DialogueBehaviour& b = asset->param;
-    ReadField(p, "uiName", b.uiName);
-    ReadField(p, "sParam1", b.sParam1);
-    ReadField(p, "sParam2", b.sParam2);
-    ReadField(p, "fParam1", b.fParam1);
-    ReadField(p, "fParam2", b.fParam2);
-    ReadField(p, "iParam1", b.iParam1);
-    ReadField(p, "iParam2", b.iParam2);
-    return asset;
+    return ReadParamClip<DialogueClip>(clip, [](const nlohmann::json& p, DialogueBehaviour& b) {
+        ReadField(p, "uiName", b.uiName);
+        ReadField(p, "sParam1", b.sParam1);
+        ReadField(p, "sParam2", b.sParam2);
+        ReadField(p, "fParam1", b.fParam1);
+        ReadField(p, "fParam2", b.fParam2);
+        ReadField(p, "iParam1", b.iParam1);
+        ReadField(p, "iParam2", b.iParam2);
+    });
 }
 
 }  // namespace qirn

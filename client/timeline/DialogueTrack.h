@@ -26,13 +26,7 @@ protected:
     void Report(Timeline& timeline) override { timeline.DialogClipStart(index, startTime); }
 };
 
-class DialogueClip : public engine::PlayableAsset {
-public:
-    DialogueBehaviour param;
-    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
-        return graph.CreateFromTemplate(param);
-    }
-};
+using DialogueClip = ParamClip<DialogueBehaviour>;
 
 class DialogueTrack : public engine::TrackAsset {
 public:

@@ -21,26 +21,19 @@ protected:
     void Report(Timeline& timeline) override { timeline.PauseClipStart(waitWhatEvent, sParam1, iParam1, fParam1); }
 };
 
-class WaitEventClip : public engine::PlayableAsset {
-public:
-    WaitEventBehaviour param;
-    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
-        return graph.CreateFromTemplate(param);
-    }
-};
+using WaitEventClip = ParamClip<WaitEventBehaviour>;
 
 class WaitEventTrack : public engine::TrackAsset {
 public:
     const char* TypeName() const override { return "qirn.WaitEventTrack"; }
     // Clip field "param": waitWhatEvent, sParam1, iParam1, fParam1.
     std::shared_ptr<engine::PlayableAsset> ReadClip(const nlohmann::json& clip) override {
-        auto asset = std::make_shared<WaitEventClip>();
-        const nlohmann::json p = clip.value("param", nlohmann::json::object());
-        ReadField(p, "waitWhatEvent", asset->param.waitWhatEvent);
-        ReadField(p, "sParam1", asset->param.sParam1);
-        ReadField(p, "iParam1", asset->param.iParam1);
-        ReadField(p, "fParam1", asset->param.fParam1);
-        return asset;
+        return ReadParamClip<WaitEventClip>(clip, [](const nlohmann::json& p, WaitEventBehaviour& b) {
+            ReadField(p, "waitWhatEvent", b.waitWhatEvent);
+            ReadField(p, "sParam1", b.sParam1);
+            ReadField(p, "iParam1", b.iParam1);
+            ReadField(p, "fParam1", b.fParam1);
+        });
     }
 };
 

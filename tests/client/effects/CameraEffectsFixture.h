@@ -84,4 +84,25 @@ protected:
     engine::Camera* m_main = nullptr;
 };
 
+// The close-up scenes: a square on each close-up layer and one on layer 22, which stays background.
+class CloseUpSceneTest : public CameraEffectsTest {
+protected:
+    static constexpr int kLowLayer = 20;
+    static constexpr int kHighLayer = 21;
+    static inline const engine::Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
+    static inline const engine::Color kLow{1.0f, 0.8f, 0.4f, 1.0f};
+    static inline const engine::Color kHigh{0.4f, 1.0f, 0.8f, 1.0f};
+
+    void SetUp() override {
+        CameraEffectsTest::SetUp();
+        m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, kLowLayer);
+        m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, kHighLayer);
+        m_other = Square("Other", 1.0f, kLow, {0.0f, 1.2f, 5.0f}, 22);
+    }
+
+    engine::MeshRenderer* m_low = nullptr;
+    engine::MeshRenderer* m_high = nullptr;
+    engine::MeshRenderer* m_other = nullptr;
+};
+
 }  // namespace effectstest

@@ -10,22 +10,13 @@ namespace {
 using engine::Color;
 using velko::CloseUpEffect;
 
-const Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
-const Color kLow{1.0f, 0.8f, 0.4f, 1.0f};
-const Color kHigh{0.4f, 1.0f, 0.8f, 1.0f};
-
-class CloseUp : public CameraEffectsTest {
+class CloseUp : public CloseUpSceneTest {
 protected:
+    static_assert(CloseUpEffect::kLowLayer == kLowLayer && CloseUpEffect::kHighLayer == kHighLayer);
     void SetUp() override {
-        CameraEffectsTest::SetUp();
+        CloseUpSceneTest::SetUp();
         CloseUpEffect::MaskBGColor = {0.0f, 0.0f, 0.0f, 0.5f};
-        m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, CloseUpEffect::kLowLayer);
-        m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, CloseUpEffect::kHighLayer);
-        m_other = Square("Other", 1.0f, kLow, {0.0f, 1.2f, 5.0f}, 22);
     }
-    engine::MeshRenderer* m_low = nullptr;
-    engine::MeshRenderer* m_high = nullptr;
-    engine::MeshRenderer* m_other = nullptr;
 };
 
 TEST_F(CloseUp, DarkensTheBackgroundTwiceTheLowLayerOnceAndLeavesTheHighLayer) {

@@ -6,33 +6,25 @@
 namespace effectstest {
 namespace {
 
-using engine::Color;
 using velko::NewCloseUpEffect;
 
-const Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
-const Color kLow{1.0f, 0.8f, 0.4f, 1.0f};
-const Color kHigh{0.4f, 1.0f, 0.8f, 1.0f};
-
-class NewCloseUp : public CameraEffectsTest {
+class NewCloseUp : public CloseUpSceneTest {
 protected:
     void SetUp() override {
-        CameraEffectsTest::SetUp();
+        CloseUpSceneTest::SetUp();
         NewCloseUpEffect::MaskBGColor = {0.0f, 0.0f, 0.0f, 0.5f};
-        m_low = Square("Low", 1.0f, kLow, {-1.5f, 0.0f, 5.0f}, 20);
-        m_high = Square("High", 1.0f, kHigh, {1.5f, 0.0f, 5.0f}, 21);
-        m_other = Square("Other", 1.0f, kLow, {0.0f, 1.2f, 5.0f}, 22);
-        m_second = Square("Second", 1.0f, kLow, {0.0f, -1.2f, 5.0f}, 20);
+        m_second = Square("Second", 1.0f, kLow, {0.0f, -1.2f, 5.0f}, kLowLayer);
     }
     void TearDown() override {
         NewCloseUpEffect::StopCloseUpEffect();
-        CameraEffectsTest::TearDown();
+        CloseUpSceneTest::TearDown();
     }
     std::vector<engine::Ref<engine::SceneObject>> Objects(std::initializer_list<engine::Renderer*> renderers) {
         std::vector<engine::Ref<engine::SceneObject>> out;
         for (engine::Renderer* r : renderers) out.emplace_back(r->GetSceneObject());
         return out;
     }
-    engine::MeshRenderer *m_low = nullptr, *m_high = nullptr, *m_other = nullptr, *m_second = nullptr;
+    engine::MeshRenderer* m_second = nullptr;
 };
 
 TEST_F(NewCloseUp, DrawsTheListedLayersBetweenTwoForegroundDarkenings) {
