@@ -1,24 +1,14 @@
 #include "client/effects/CameraEffectShaders.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Shader.h"
 
 namespace velko {
 
 namespace {
-
-constexpr const char* kQuadVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-    v_uv = a_uv;
-    gl_Position = u_MatrixMVP * vec4(a_position, 1.0);
-}
-)";
 
 // Rows of "_FrustumCornersRay": 0 bottom-left, 1 bottom-right, 2 top-right, 3 top-left.
 constexpr const char* kFogFragment = R"(
@@ -93,28 +83,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(_DepthTexture, v_uv); }
 )";
 
-engine::ShaderPass Pass(const char* vertex, const char* fragment, bool overlay) {
-    engine::ShaderPass p;
-    p.vertex = vertex;
-    p.fragment = fragment;
-    if (overlay) {
-        p.depthTest = engine::CompareFunction::Always;
-        p.depthWrite = false;
-        p.cull = engine::CullMode::Off;
-    }
-    return p;
-}
-
-void Add(const char* name, int queue, engine::ShaderPass pass, std::vector<engine::Shader::Property> properties,
-         const char* renderType) {
-    if (engine::Shader* existing = engine::Shader::Find(name); existing && !existing->GetPasses().empty()) return;
-    auto shader = std::make_shared<engine::Shader>(name, queue, 1);
-    shader->SetPasses({std::move(pass)});
-    for (auto& p : properties) shader->DeclareProperty(std::move(p));
-    if (renderType) shader->SetTag("RenderType", renderType);
-    engine::Shader::Register(std::move(shader));
-}
-
 engine::Shader::Property Float(const char* name, float value) {
     return {name, engine::ShaderPropertyType::Float, {value, 0.0f, 0.0f, 0.0f}};
 }
@@ -122,18 +90,22 @@ engine::Shader::Property Float(const char* name, float value) {
 }  // namespace
 
 void RegisterCameraEffectShaders() {
+    using engine::PlainPass;
+    using engine::RegisterShaderOnce;
     using engine::RenderQueue;
     using engine::ShaderPropertyType;
-    Add("Hidden/FogWithNoise", RenderQueue::Overlay, Pass(kQuadVertex, kFogFragment, true),
+    RegisterShaderOnce("Hidden/FogWithNoise", RenderQueue::Overlay, {engine::OverlayPass(kFogFragment, false)},
         {{"_MainTex", ShaderPropertyType::Texture, {}}, Float("_FogDensity", 1.0f), Float("_FogStart", 0.0f),
          Float("_FogEnd", 2.0f), Float("_FogXSpeed", 0.1f), Float("_FogYSpeed", 0.1f), Float("_NoiseAmount", 1.0f),
          {"_FogColor", ShaderPropertyType::Color, {1.0f, 1.0f, 1.0f, 1.0f}},
          {"_FrustumCornersRay", ShaderPropertyType::Matrix, {}}},
         nullptr);
-    Add("Hidden/MirrorSurface", RenderQueue::Geometry, Pass(kMirrorVertex, kMirrorFragment, false),
+    RegisterShaderOnce("Hidden/MirrorSurface", RenderQueue::Geometry, {PlainPass(kMirrorFragment, kMirrorVertex)},
         {{"_ReflectionTex", ShaderPropertyType::Texture, {}}}, "Opaque");
-    Add("Hidden/Matcap", RenderQueue::Geometry, Pass(kMatcapVertex, kMatcapFragment, false), {}, "Opaque");
-    Add("Hidden/WaterDepth", RenderQueue::Transparent, Pass(kQuadVertex, kWaterFragment, false),
+    RegisterShaderOnce("Hidden/Matcap", RenderQueue::Geometry, {PlainPass(kMatcapFragment, kMatcapVertex)}, {},
+                       "Opaque");
+    RegisterShaderOnce("Hidden/WaterDepth", RenderQueue::Transparent,
+                       {PlainPass(kWaterFragment, engine::UvVertexSource())},
         {{"_DepthTexture", ShaderPropertyType::Texture, {}}}, "Transparent");
 }
 

@@ -154,14 +154,16 @@ out vec4 fragColor;
 void main() { fragColor = vec4(_Color.rgb, _Color.a * _Alpha); }
 )";
 
-ShaderPass Opaque(std::string fragment, std::string vertex = {}) {
+}  // namespace
+
+const char* UvVertexSource() { return kFullscreenVertex; }
+
+ShaderPass PlainPass(std::string fragment, std::string vertex) {
     ShaderPass p;
     p.vertex = std::move(vertex);
     p.fragment = std::move(fragment);
     return p;
 }
-
-}  // namespace
 
 ShaderPass OverlayPass(std::string fragment, bool blend) {
     ShaderPass p;
@@ -194,16 +196,13 @@ const Shader::Property kMainTex{"_MainTex", ShaderPropertyType::Texture, {}};
 }  // namespace
 
 void RegisterBuiltinShaders() {
-    RegisterShaderOnce("Standard", RenderQueue::Geometry, {Opaque(kStandardFragment)}, {kColor, kMainTex}, "Opaque");
-    RegisterShaderOnce("Unlit/Texture", RenderQueue::Geometry, {Opaque(kTextureFragment)}, {kColor, kMainTex}, "Opaque");
-    RegisterShaderOnce("Unlit/Color", RenderQueue::Geometry, {Opaque(kColorFragment)}, {kColor}, "Opaque");
-    {
-        ShaderPass ui = OverlayPass(kUIFragment, true);
-        ui.vertex = kFullscreenVertex;
-        RegisterShaderOnce("UI/Default", RenderQueue::Transparent, {ui}, {kColor, kMainTex}, "Transparent");
-    }
+    RegisterShaderOnce("Standard", RenderQueue::Geometry, {PlainPass(kStandardFragment)}, {kColor, kMainTex}, "Opaque");
+    RegisterShaderOnce("Unlit/Texture", RenderQueue::Geometry, {PlainPass(kTextureFragment)}, {kColor, kMainTex}, "Opaque");
+    RegisterShaderOnce("Unlit/Color", RenderQueue::Geometry, {PlainPass(kColorFragment)}, {kColor}, "Opaque");
+    RegisterShaderOnce("UI/Default", RenderQueue::Transparent, {OverlayPass(kUIFragment, true)}, {kColor, kMainTex},
+                       "Transparent");
     RegisterShaderOnce("Hidden/BlitCopy", RenderQueue::Overlay, {OverlayPass(kCopyFragment, false)}, {kMainTex});
-    RegisterShaderOnce("Custom/GenerateDepthTex", RenderQueue::Geometry, {Opaque(kDepthFragment)}, {}, "Opaque");
+    RegisterShaderOnce("Custom/GenerateDepthTex", RenderQueue::Geometry, {PlainPass(kDepthFragment)}, {}, "Opaque");
     RegisterShaderOnce("Hidden/ScreenColor", RenderQueue::Overlay, {OverlayPass(kScreenColorFragment, true)},
         {{"_R", ShaderPropertyType::Float, {}}, {"_G", ShaderPropertyType::Float, {}}, {"_B", ShaderPropertyType::Float, {}},
          {"_Alpha", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
@@ -222,7 +221,7 @@ void RegisterBuiltinShaders() {
     RegisterShaderOnce("Hidden/SeparableBlur", RenderQueue::Overlay, {OverlayPass(BlurFragment(true), false), OverlayPass(BlurFragment(false), false)},
         {kMainTex, {"_BlurSize", ShaderPropertyType::Float, {1.0f, 0, 0, 0}}});
     {
-        ShaderPass ghost = Opaque(kGhostFragment);
+        ShaderPass ghost = PlainPass(kGhostFragment);
         ghost.blend = true;
         ghost.sourceFactor = BlendFactor::SrcAlpha;
         ghost.destinationFactor = BlendFactor::OneMinusSrcAlpha;

@@ -20,9 +20,13 @@ void RegisterBuiltinShaders();
 // Whether pass `pass` of the shader is the built-in copy (texel as it is, no blending, every channel written).
 bool IsBuiltinCopyPass(const Shader& shader, int pass);
 
-// For other folders' stand-ins: a pass over the whole target (standard vertex program, depth test always, no
-// depth write, no culling; alpha-blended or replacing), and a registration that keeps a shader of that name
-// which already has programs.
+// The plain vertex program the overlays share: a_position through u_MatrixMVP, a_uv to v_uv, a_color to v_color.
+const char* UvVertexSource();
+
+// For other folders' stand-ins: a pass with the default state (`vertex` empty: the renderer's standard one);
+// a pass over the whole target (the UV vertex program, depth test always, no depth write, no culling;
+// alpha-blended or replacing); and a registration that keeps a shader of that name which already has programs.
+ShaderPass PlainPass(std::string fragment, std::string vertex = {});
 ShaderPass OverlayPass(std::string fragment, bool blend);
 void RegisterShaderOnce(const char* name, int queue, std::vector<ShaderPass> passes,
                         std::vector<Shader::Property> properties, const char* renderType = nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderContext.h"
@@ -726,7 +727,7 @@ Gpu::Gpu() {
     const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     s.floatTargets = ext && std::string(ext).find("GL_EXT_color_buffer_float") != std::string::npos;
     std::string error;
-    s.standIn = Link("", kStandInFragment, error);
+    s.standIn = Link(UvVertexSource(), kStandInFragment, error);
     if (!s.standIn) throw std::logic_error("the stand-in program does not build: " + error);
     s.depthCopy = Link(R"(
 layout(location = 0) in vec3 a_position;
