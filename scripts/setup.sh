@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   liblua5.3-dev
   libcurl4-openssl-dev libssl-dev libsodium-dev
   nlohmann-json3-dev libfmt-dev libstb-dev
