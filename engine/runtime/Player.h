@@ -73,6 +73,8 @@ inline constexpr int Trails = 50;      // Render: trail renderers record where t
 inline constexpr int Cameras = 100;    // Render
 inline constexpr int DebugGui = 200;   // Render
 inline constexpr int WebPump = 100;    // Routines
+inline constexpr int InputState = 0;   // Input: injected pointer actions become this frame's input
+inline constexpr int UIEvents = 100;   // Input: the UI event system dispatches the frame's pointers
 }  // namespace HookOrder
 
 class Player {
