@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -47,6 +48,7 @@ void RegisterUITypes() {
         InstallCanvasDrawing();
 
         RegisterAs<UIBehaviour>("engine.UIBehaviour").Inherits<Behaviour>();
+        RegisterAs<EventTrigger>("engine.EventTrigger").Inherits<Behaviour>();
 
         RegisterAs<Canvas>("engine.Canvas")
             .Inherits<UIBehaviour>()
