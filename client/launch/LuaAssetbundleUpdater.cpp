@@ -347,7 +347,11 @@ engine::Routine LuaAssetbundleUpdater::DownloadOne(std::string name, std::option
         co_return;
     }
     AssetBundles::ResourceWebRequester* request = mgr->DownloadAssetBundleAsync(name);
-    if (!request) co_return;
+    if (!request) {
+        Logger::LogError("StartUpdate download " + name + " err : the bundle manager started no download");
+        m_stopped = {"downloading bundles", url, "the bundle manager started no download"};
+        co_return;
+    }
     co_await request;
     const std::span<const std::uint8_t> bytes = request->bytes();
     const std::string_view body(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -398,7 +402,12 @@ engine::Routine LuaAssetbundleUpdater::StartUpdate() {
                 engine::StagedFile pair[] = {std::move(*map), std::move(*lua)};
                 std::string error;
                 replaced = engine::CommitTogether(pair, error);
-                if (!replaced) Logger::LogError("StartUpdate replace err : " + error);
+                if (!replaced) {
+                    Logger::LogError("StartUpdate replace err : " + error);
+                    m_stopped = {"replacing bundles",
+                                 AssetBundles::AssetBundleUtility::GetPersistentDataPath(),
+                                 error};
+                }
             }
         }
         if (replaced) co_return;

@@ -196,6 +196,34 @@ TEST_F(BootTest, AFailedWriteKeepsTheOldPairAndOffersTheRetry) {
         EXPECT_EQ(testsupport::ReadFile(Persistent(name)), testsupport::ReadFile(Server(name))) << name;
 }
 
+TEST_F(BootTest, AFailedReplaceKeepsTheOldPairAndSaysWhereTheBootStopped) {
+    Build(Package());
+    LoadScene();
+    // Once the map is staged (the Lua bundle still on its way), a folder takes the Lua bundle's place, so that
+    // putting the pair into place fails half-way.
+    ASSERT_TRUE(StepUntil([&] {
+        if (!fs::exists(Persistent(""))) return false;
+        for (const auto& entry : fs::directory_iterator(Persistent("")))
+            if (engine::IsSafeWriteTemporary(entry.path().filename().string())) return true;
+        return false;
+    }));
+    fs::remove(Persistent(kLua));
+    fs::create_directories(Persistent(kLua) / "in-the-way");
+    ASSERT_TRUE(StepUntil(TipShowing));
+    EXPECT_EQ(ErrorCount("StartUpdate replace err"), 1);
+    EXPECT_NE(PlayerConsole().find("[boot] the boot stopped at replacing bundles: "), std::string::npos)
+        << PlayerConsole();
+    EXPECT_EQ(testsupport::ReadFile(Persistent(kMap)), testsupport::ReadFile(Packaged(kMap)))
+        << "the map went back to its old contents";
+    EXPECT_FALSE(GameStarted());
+
+    fs::remove_all(Persistent(kLua));
+    Press(kTipButton);
+    ASSERT_TRUE(StepUntil(GameStarted));
+    for (const char* name : {kMap, kLua})
+        EXPECT_EQ(testsupport::ReadFile(Persistent(name)), testsupport::ReadFile(Server(name))) << name;
+}
+
 TEST_F(BootTest, BadBodiesNeverReplaceThePersistentCopy) {
     struct Case {
         const char* name;
