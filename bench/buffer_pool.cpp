@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bench/Ratio.h"
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/Ratio.h"
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 
 namespace {
 

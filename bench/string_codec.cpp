@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/Ratio.h"
-#include "client/core/StringHelper.h"
+#include "client/core/utility/StringHelper.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "bench/Loopback.h"
 #include "bench/Ratio.h"
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 #include "client/net/KtTcpNetwork.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/bundletool/BundleNaming.h"
 #include "app/bundletool/Encoding.h"
-#include "client/core/StringHelper.h"
+#include "client/core/utility/StringHelper.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetBundleWriter.h"

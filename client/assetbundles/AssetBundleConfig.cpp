@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/runtime/Application.h"
 
 namespace AssetBundles {

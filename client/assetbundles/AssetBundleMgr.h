@@ -35,7 +35,7 @@
 #include "client/assetbundles/AssetsPathMapping.h"
 #include "client/assetbundles/Manifest.h"
 #include "client/assetbundles/ResourceWebRequester.h"
-#include "client/core/ComponentSingleton.h"
+#include "client/core/utility/ComponentSingleton.h"
 #include "engine/base/Object.h"
 #include "engine/runtime/Routine.h"
 

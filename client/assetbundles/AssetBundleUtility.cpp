@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "client/assetbundles/AssetBundleConfig.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/assets/AssetBundleFormat.h"
 #include "engine/base/Debug.h"
 

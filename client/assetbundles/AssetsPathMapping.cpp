@@ -4,7 +4,7 @@
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 
 namespace AssetBundles {
 

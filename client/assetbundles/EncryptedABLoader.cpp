@@ -2,7 +2,7 @@
 
 #include "client/assetbundles/AssetBundleMgr.h"
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/base/Debug.h"
 #include "engine/web/Download.h"

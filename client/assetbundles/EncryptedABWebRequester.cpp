@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/assets/AssetBundle.h"
 
 namespace AssetBundles {

@@ -4,8 +4,8 @@
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/assets/AssetBundle.h"
 
 namespace AssetBundles {

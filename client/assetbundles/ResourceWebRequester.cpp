@@ -5,7 +5,7 @@
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/EncryptedABWebRequester.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/assets/BundleCache.h"
 
 namespace AssetBundles {

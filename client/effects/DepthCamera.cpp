@@ -1,6 +1,6 @@
 #include "client/effects/DepthCamera.h"
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 
 namespace velko {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "engine/base/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"

@@ -1,6 +1,6 @@
 #include "client/effects/MatcapMaker.h"
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/runtime/Application.h"

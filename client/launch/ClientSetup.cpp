@@ -2,8 +2,8 @@
 
 #include "client/assetbundles/Bindings.h"
 #include "client/core/Bindings.h"
-#include "client/core/LoggerHelper.h"
-#include "client/core/TweenBindings.h"
+#include "client/core/logging/LoggerHelper.h"
+#include "client/core/tween/Bindings.h"
 #include "client/effects/Bindings.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/GameLaunch.h"

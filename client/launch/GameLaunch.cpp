@@ -2,9 +2,9 @@
 
 #include "client/assetbundles/AssetBundleMgr.h"
 #include "client/assetbundles/ResourceWebRequester.h"
-#include "client/core/Logger.h"
-#include "client/core/LoggerHelper.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/logging/LoggerHelper.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/BuildUtils.h"
 #include "client/launch/LuaAssetbundleUpdater.h"
 #include "client/luahost/LuaManager.h"

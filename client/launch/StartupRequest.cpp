@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "client/assetbundles/AssetBundleMgr.h"
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/StartupParam.h"
 #include "client/luahost/JsonText.h"
 #include "client/luahost/SDKHelper.h"

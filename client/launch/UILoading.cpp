@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/LoadingLanguage.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "engine/runtime/Preferences.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"

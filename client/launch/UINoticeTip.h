@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "client/core/ComponentSingleton.h"
+#include "client/core/utility/ComponentSingleton.h"
 #include "client/launch/BlockRaycastLayer.h"
 #include "engine/base/Object.h"
 #include "engine/runtime/Routine.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/base/Debug.h"
 #include "engine/web/Download.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/Callback.h"
+#include "client/core/messenger/Callback.h"
 #include "client/luahost/LuaType.h"
 
 namespace velko {

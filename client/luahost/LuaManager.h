@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/ComponentSingleton.h"
+#include "client/core/utility/ComponentSingleton.h"
 #include "engine/base/Object.h"
 #include "engine/runtime/Routine.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "client/core/Logger.h"
-#include "client/core/Messenger.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/messenger/Messenger.h"
 
 namespace velko {
 

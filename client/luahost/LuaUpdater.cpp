@@ -1,6 +1,6 @@
 #include "client/luahost/LuaUpdater.h"
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "client/luahost/JsonText.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/android/AndroidPlayer.h"

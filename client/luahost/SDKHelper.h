@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/ComponentSingleton.h"
+#include "client/core/utility/ComponentSingleton.h"
 #include "engine/lua/LuaFunction.h"
 
 namespace qirn {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "client/luahost/RSAHelper.h"
 
 namespace qirn {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/core/Bindings.h"
-#include "client/core/ByteArray.h"
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/ByteArray.h"
+#include "client/core/buffers/StreamBufferPool.h"
 #include "client/net/IPv6SupportMidleware.h"
 #include "client/net/KtSemaphore.h"
 #include "client/net/KtTcpNetwork.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "client/core/ByteArray.h"
+#include "client/core/buffers/ByteArray.h"
 #include "client/net/TcpSocket.h"
 
 namespace Networks {

@@ -1,6 +1,6 @@
 #include "client/net/MessageQueue.h"
 
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 
 namespace Networks {
 

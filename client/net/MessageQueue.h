@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "client/core/ByteArray.h"
+#include "client/core/buffers/ByteArray.h"
 
 namespace Networks {
 

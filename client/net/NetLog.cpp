@@ -1,6 +1,6 @@
 #include "client/net/NetLog.h"
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/base/Exceptions.h"
 
 namespace Networks::net_log {

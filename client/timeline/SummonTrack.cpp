@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "client/core/TweenOptions.h"
-#include "client/core/TweenShortcuts.h"
+#include "client/core/tween/TweenOptions.h"
+#include "client/core/tween/TweenShortcuts.h"
 
 namespace qirn {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bundletool/Encoding.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/base/Debug.h"
 
 namespace {

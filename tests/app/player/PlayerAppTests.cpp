@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/player/PlayerApp.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/base/Debug.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"

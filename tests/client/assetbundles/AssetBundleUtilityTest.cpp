@@ -5,7 +5,7 @@
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Application.h"
 #include "tests/client/assetbundles/BundleFixtures.h"

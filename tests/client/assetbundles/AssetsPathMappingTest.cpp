@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/assetbundles/AssetsPathMapping.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "tests/client/assetbundles/BundleFixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "client/assetbundles/AssetBundleMgr.h"
 #include "client/assetbundles/EncryptedABLoader.h"
 #include "client/assetbundles/EncryptedABWebRequester.h"
-#include "client/core/StringHelper.h"
+#include "client/core/utility/StringHelper.h"
 #include "engine/assets/TextAsset.h"
 #include "tests/client/assetbundles/BundleFixtures.h"
 

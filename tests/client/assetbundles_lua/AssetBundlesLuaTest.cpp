@@ -9,7 +9,7 @@
 #include "app/luaface/LuaFace.h"
 #include "client/assetbundles/AssetBundleMgr.h"
 #include "client/assetbundles/Bindings.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"

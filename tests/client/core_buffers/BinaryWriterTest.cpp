@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client/core/BinaryReader.h"
-#include "client/core/BinaryWriterExtentions.h"
-#include "client/core/StreamBuffer.h"
+#include "client/core/buffers/BinaryReader.h"
+#include "client/core/buffers/BinaryWriterExtentions.h"
+#include "client/core/buffers/StreamBuffer.h"
 
 namespace {
 

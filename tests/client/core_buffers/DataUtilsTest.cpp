@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "client/core/DataUtils.h"
+#include "client/core/buffers/DataUtils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 
 namespace {
 

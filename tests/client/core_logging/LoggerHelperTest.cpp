@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/Logger.h"
-#include "client/core/LoggerHelper.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/logging/LoggerHelper.h"
+#include "client/core/utility/Setting.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/SystemInfo.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/web/WebCore.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/MessageName.h"
-#include "client/core/Messenger.h"
+#include "client/core/messenger/MessageName.h"
+#include "client/core/messenger/Messenger.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/SceneObject.h"

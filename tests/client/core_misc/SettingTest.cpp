@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
-#include "client/core/StringHelper.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
+#include "client/core/utility/StringHelper.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Settings.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "client/core/ComponentSingleton.h"
-#include "client/core/Singleton.h"
+#include "client/core/utility/ComponentSingleton.h"
+#include "client/core/utility/Singleton.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

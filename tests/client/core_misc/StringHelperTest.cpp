@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/StringHelper.h"
+#include "client/core/utility/StringHelper.h"
 #include "engine/base/Debug.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "client/core/Bezier.h"
-#include "client/core/FlyCurve.h"
-#include "client/core/GameUtility.h"
-#include "client/core/ObjectExplosion.h"
-#include "client/core/TweenAlpha.h"
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/Bezier.h"
+#include "client/core/tween/FlyCurve.h"
+#include "client/core/tween/TweenAlpha.h"
+#include "client/core/tween/TweenCalls.h"
+#include "client/core/utility/GameUtility.h"
+#include "client/core/utility/ObjectExplosion.h"
 #include "engine/base/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/TweenCalls.h"
-#include "client/core/TweenShortcuts.h"
+#include "client/core/tween/TweenCalls.h"
+#include "client/core/tween/TweenShortcuts.h"
 #include "engine/base/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "client/core/TweenCalls.h"
-#include "client/core/TweenControls.h"
-#include "client/core/TweenOptions.h"
-#include "client/core/TweenShortcuts.h"
+#include "client/core/tween/TweenCalls.h"
+#include "client/core/tween/TweenControls.h"
+#include "client/core/tween/TweenOptions.h"
+#include "client/core/tween/TweenShortcuts.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Routine.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/luaface/LuaFace.h"
-#include "client/core/TweenBindings.h"
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/Bindings.h"
+#include "client/core/tween/TweenCalls.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/base/Debug.h"

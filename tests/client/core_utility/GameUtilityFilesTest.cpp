@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/TempDir.h"
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "client/core/BypassCertificate.h"
-#include "client/core/GameUtility.h"
-#include "client/core/Logger.h"
-#include "client/core/SimpleHttp.h"
+#include "client/core/http/BypassCertificate.h"
+#include "client/core/http/SimpleHttp.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/GameUtility.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/web/Download.h"
 #include "engine/web/WebCore.h"
 #include "engine/web/WebRequest.h"
-#include "tests/support/WebFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WebFixtures.h"
 
 using velko::GameUtility;
 using velko::HTTP_TYPE;

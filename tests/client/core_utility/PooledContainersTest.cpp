@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "client/core/BetterDelegate.h"
-#include "client/core/BetterLinkedList.h"
-#include "client/core/BetterStringBuilder.h"
-#include "client/core/CustomDataStructHelper.h"
-#include "client/core/MemoryLeakDetecter.h"
-#include "client/core/ObjPool.h"
-#include "client/core/ValueObject.h"
+#include "client/core/utility/BetterDelegate.h"
+#include "client/core/utility/BetterLinkedList.h"
+#include "client/core/utility/BetterStringBuilder.h"
+#include "client/core/utility/CustomDataStructHelper.h"
+#include "client/core/utility/MemoryLeakDetecter.h"
+#include "client/core/utility/ObjPool.h"
+#include "client/core/utility/ValueObject.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/SceneObject.h"

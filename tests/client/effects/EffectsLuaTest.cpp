@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/launch/ClientSetup.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/base/Debug.h"

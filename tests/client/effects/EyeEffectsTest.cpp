@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/effects/EyeBlinkEffect.h"
 #include "client/effects/EyeVisionEffect.h"
 #include "engine/render/Graphics.h"

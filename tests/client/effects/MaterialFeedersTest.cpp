@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "client/effects/CameraEffectShaders.h"
 #include "client/effects/DepthCamera.h"
 #include "client/effects/FogWithNoise.h"

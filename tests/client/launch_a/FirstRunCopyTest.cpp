@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/bundletool/PackageBuilder.h"
-#include "client/core/StringHelper.h"
+#include "client/core/utility/StringHelper.h"
 #include "client/launch/FirstRunCopy.h"
 #include "client/luahost/SDKHelper.h"
 #include "tests/client/launch_a/LaunchFixture.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/StartupParam.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/base/Debug.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/assetbundles/AssetBundleMgr.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "client/launch/StartupRequest.h"
 #include "client/luahost/SDKHelper.h"
 #include "tests/client/launch_a/LaunchFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/PlatformConfig.h"
+#include "client/core/utility/PlatformConfig.h"
 #include "client/launch/WWWFile.h"
 #include "tests/client/launch_a/LaunchFixture.h"
 

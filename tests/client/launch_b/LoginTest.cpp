@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/core/Setting.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/UILogin.h"
 #include "engine/runtime/Preferences.h"
 #include "engine/ui/Button.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/LoadingLanguage.h"
 #include "client/launch/LoadingSliderHelper.h"
 #include "client/launch/UINoticeTip.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "client/core/TweenShortcutsUI.h"
+#include "client/core/tween/TweenShortcutsUI.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/SceneObject.h"

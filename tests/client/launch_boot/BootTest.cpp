@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/assetbundles/AssetBundleMgr.h"
-#include "client/core/Setting.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/FirstRunCopy.h"
 #include "client/launch/GameLaunch.h"
 #include "client/launch/LuaAssetbundleUpdater.h"

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <string>
 
-#include "client/core/Setting.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/GameLaunch.h"
 #include "client/launch/LuaAssetbundleUpdater.h"
 #include "client/launch/UINoticeTip.h"

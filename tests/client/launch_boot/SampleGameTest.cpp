@@ -8,8 +8,8 @@
 
 #include "app/player/PlayerApp.h"
 #include "client/assetbundles/AssetBundleUtility.h"
-#include "client/core/Logger.h"
-#include "client/core/Setting.h"
+#include "client/core/logging/Logger.h"
+#include "client/core/utility/Setting.h"
 #include "client/launch/StartupParam.h"
 #include "engine/base/Debug.h"
 #include "tests/support/TempDir.h"

@@ -2,7 +2,7 @@
 // what the script left on the C++ side.
 
 #include "app/luaface/LuaFace.h"
-#include "client/core/Callback.h"
+#include "client/core/messenger/Callback.h"
 #include "client/luahost/CoroutineRunner.h"
 #include "tests/client/luahost/LuaHostFixture.h"
 #include "tests/support/LuaScriptTest.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/bundletool/Sign.h"
-#include "client/core/GameUtility.h"
+#include "client/core/utility/GameUtility.h"
 #include "client/luahost/RSAHelper.h"
 #include "client/luahost/SignedLuaBundle.h"
 #include "tests/client/luahost/LuaHostFixture.h"

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 
 namespace nettest {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/ByteArray.h"
+#include "client/core/buffers/ByteArray.h"
 
 namespace nettest {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/Logger.h"
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
+#include "client/core/logging/Logger.h"
 #include "client/net/KtTcpNetwork.h"
 #include "tests/client/net/LoopbackServer.h"
 

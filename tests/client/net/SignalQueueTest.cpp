@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
 #include "client/net/IPv6SupportMidleware.h"
 #include "client/net/KtSemaphore.h"
 #include "client/net/MessageQueue.h"

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/luaface/LuaFace.h"
-#include "client/core/Logger.h"
-#include "client/core/StreamBufferPool.h"
+#include "client/core/buffers/StreamBufferPool.h"
+#include "client/core/logging/Logger.h"
 #include "client/net/Bindings.h"
 #include "client/net/KtTcpNetwork.h"
 #include "engine/lua/Class.h"

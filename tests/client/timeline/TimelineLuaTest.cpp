@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/TweenCalls.h"
 #include "app/luaface/LuaFace.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/base/Debug.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/timeline/CustomAnimTrack.h"
 #include "client/timeline/DialogueTrack.h"
 #include "client/timeline/SkipTrack.h"

@@ -1,5 +1,0 @@
-#include "client/core/BypassCertificate.h"
-
-bool BypassCertificate::ValidateCertificate(std::span<const std::uint8_t> certificateData) {
-    return engine::VerifyCertificateChain(certificateData, Host());
-}
