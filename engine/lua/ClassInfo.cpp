@@ -29,10 +29,10 @@ const ClassInfo* Upvalue(lua_State* L) { return static_cast<const ClassInfo*>(lu
 
 // Pushes t[key] for the registry table ref, key at keyIndex; returns the value's type.
 int RawField(lua_State* L, int ref, int keyIndex) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    lua_pushvalue(L, keyIndex);
-    const int t = lua_rawget(L, -2);
-    lua_remove(L, -2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);  // [..., t]
+    lua_pushvalue(L, keyIndex);              // [..., t, key]
+    const int t = lua_rawget(L, -2);         // [..., t, t[key]]
+    lua_remove(L, -2);                       // [..., t[key]]
     return t;
 }
 
@@ -50,6 +50,7 @@ bool IsNullKey(lua_State* L, int index) {
     return std::string_view(s, n) == "IsNull";
 }
 
+// __index of a bound object: [obj, key] -> [value].
 int InstanceIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (!box) return luaL_error(L, "bound object expected, got %s", luaL_typename(L, 1));
@@ -63,12 +64,12 @@ int InstanceIndex(lua_State* L) {
     }
     void* p = box->ptr;
     for (const ClassInfo* c = box->cls; c;) {
-        const int t = RawField(L, c->membersRef, 2);
-        if (t == LUA_TFUNCTION) return 1;
-        if (t == LUA_TLIGHTUSERDATA) {
+        const int t = RawField(L, c->membersRef, 2);  // [obj, key, members[key]]
+        if (t == LUA_TFUNCTION) return 1;            // a method
+        if (t == LUA_TLIGHTUSERDATA) {               // a property's accessor
             const auto* a = static_cast<const Accessor*>(lua_touserdata(L, -1));
             if (!a->get) return luaL_error(L, "property '%s' is write-only", a->name.c_str());
-            lua_settop(L, 2);
+            lua_settop(L, 2);  // [obj, key]: the getter pushes the value
             return a->get(L, a->getStorage.get(), p);
         }
         lua_pop(L, 1);
@@ -83,6 +84,7 @@ int InstanceIndex(lua_State* L) {
     return luaL_error(L, "unknown member '%s' of %s", KeyText(L, 2).c_str(), box->cls->name.c_str());
 }
 
+// __newindex of a bound object: [obj, key, value] -> [].
 int InstanceNewIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (!box) return luaL_error(L, "bound object expected, got %s", luaL_typename(L, 1));
@@ -110,6 +112,7 @@ int InstanceNewIndex(lua_State* L) {
     return luaL_error(L, "cannot set unknown member '%s' of %s", KeyText(L, 2).c_str(), box->cls->name.c_str());
 }
 
+// __index of a class table: [class, key] -> [value]; upvalue 1 is the class.
 int StaticIndex(lua_State* L) {
     const ClassInfo* cls = Upvalue(L);
     for (const ClassInfo* c = cls; c; c = c->base) {
@@ -130,6 +133,7 @@ int StaticIndex(lua_State* L) {
     return luaL_error(L, "unknown static member '%s' of %s", KeyText(L, 2).c_str(), cls->name.c_str());
 }
 
+// __newindex of a class table: [class, key, value] -> [].
 int StaticNewIndex(lua_State* L) {
     const ClassInfo* cls = Upvalue(L);
     for (const ClassInfo* c = cls; c; c = c->base) {
@@ -209,14 +213,16 @@ int DispatchThunk(lua_State* L) {
 }
 
 // Enum tables are empty proxies over their values, so that they stay read-only.
+// [proxy, key] -> [value]; upvalue 1 holds the values, upvalue 2 the enum's name.
 int EnumIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+    lua_pushvalue(L, 2);                                           // [proxy, key, key]
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;  // [proxy, key, values[key]]
     return luaL_error(L, "unknown value '%s' of enum %s", KeyText(L, 2).c_str(), lua_tostring(L, lua_upvalueindex(2)));
 }
 
 int EnumNewIndex(lua_State* L) { return luaL_error(L, "enum %s is read-only", lua_tostring(L, lua_upvalueindex(1))); }
 
+// pairs(proxy) walks the values table: [..., next, values, nil].
 int EnumPairs(lua_State* L) {
     lua_getglobal(L, "next");
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -272,60 +278,51 @@ std::string ArgMessage(const ArgError& e, int first, const std::string& name) {
 }
 
 void PushPath(lua_State* L, std::string_view path) {
-    lua_pushglobaltable(L);
-    std::size_t start = 0;
-    while (start <= path.size() && !path.empty()) {
-        const std::size_t dot = path.find('.', start);
-        const std::string part(
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        lua_pushlstring(L, part.data(), part.size());
-        if (lua_rawget(L, -2) != LUA_TTABLE) {
-            lua_pop(L, 1);
-            lua_newtable(L);
+    lua_pushglobaltable(L);  // [t = _G]
+    if (path.empty()) return;
+    ForEachPathPart(path, [L](std::string_view part, bool) {
+        lua_pushlstring(L, part.data(), part.size());  // [t, part]
+        if (lua_rawget(L, -2) != LUA_TTABLE) {         // [t, t[part]]
+            lua_pop(L, 1);                              // [t]
+            lua_newtable(L);                            // [t, new]
             lua_pushlstring(L, part.data(), part.size());
-            lua_pushvalue(L, -2);
-            lua_rawset(L, -4);
+            lua_pushvalue(L, -2);                       // [t, new, part, new]
+            lua_rawset(L, -4);                          // [t, new]   t[part] = new
         }
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
+        lua_remove(L, -2);                              // [t[part]]: the next t
+        return true;
+    });
 }
 
 // Pushes the value at a dotted global path by raw reads, nil when a part is missing.
 void PushRawPath(lua_State* L, std::string_view path) {
-    lua_pushglobaltable(L);
-    std::size_t start = 0;
-    while (true) {
+    lua_pushglobaltable(L);  // [v = _G]
+    ForEachPathPart(path, [L](std::string_view part, bool) {
         if (lua_type(L, -1) != LUA_TTABLE) {
             lua_pop(L, 1);
-            lua_pushnil(L);
-            return;
+            lua_pushnil(L);  // [nil]: the path ends in nothing
+            return false;
         }
-        const std::size_t dot = path.find('.', start);
-        const std::string_view part =
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        lua_pushlstring(L, part.data(), part.size());
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos) return;
-        start = dot + 1;
-    }
+        lua_pushlstring(L, part.data(), part.size());  // [v, part]
+        lua_rawget(L, -2);                             // [v, v[part]]
+        lua_remove(L, -2);                             // [v[part]]: the next v
+        return true;
+    });
 }
 
 void SetPath(lua_State* L, std::string_view path) {
-    const int value = lua_gettop(L);
+    const int value = lua_gettop(L);  // [..., value]
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos) {
-        lua_pushglobaltable(L);
+        lua_pushglobaltable(L);  // [..., value, _G]
     } else {
-        PushPath(L, path.substr(0, dot));
+        PushPath(L, path.substr(0, dot));  // [..., value, parent]
     }
     const std::string_view last = dot == std::string_view::npos ? path : path.substr(dot + 1);
     lua_pushlstring(L, last.data(), last.size());
-    lua_pushvalue(L, value);
-    lua_rawset(L, -3);
-    lua_settop(L, value - 1);
+    lua_pushvalue(L, value);   // [..., value, parent, last, value]
+    lua_rawset(L, -3);         // [..., value, parent]   parent[last] = value
+    lua_settop(L, value - 1);  // [...]
 }
 
 ClassInfo& OpenClass(lua_State* L, std::type_index type, std::string_view luaName) {
@@ -384,19 +381,19 @@ ClassInfo& OpenClass(lua_State* L, std::type_index type, std::string_view luaNam
     lua_setmetatable(L, -2);
     // A namespace table already at the path (nested classes registered first) keeps its contents.
     const int classTable = lua_gettop(L);
-    PushRawPath(L, name);
+    PushRawPath(L, name);  // [..., class, old]
     if (lua_type(L, -1) == LUA_TTABLE && !ClassAt(L, -1)) {
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            lua_pushvalue(L, -2);
-            lua_insert(L, -2);
-            lua_rawset(L, classTable);
+        lua_pushnil(L);                 // [..., class, old, nil]
+        while (lua_next(L, -2)) {       // [..., class, old, k, v]
+            lua_pushvalue(L, -2);       // [..., class, old, k, v, k]
+            lua_insert(L, -2);          // [..., class, old, k, k, v]
+            lua_rawset(L, classTable);  // [..., class, old, k]   class[k] = v
         }
     }
-    lua_settop(L, classTable);
+    lua_settop(L, classTable);  // [..., class]
     lua_pushvalue(L, -1);
     cls->tableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    SetPath(L, name);
+    SetPath(L, name);  // [...]: the path holds the class table
     lua_settop(L, top);
 
     vm.classesByName[name] = cls;
@@ -465,14 +462,14 @@ void AddFunction(lua_State* L, ClassInfo& cls, Slot slot, std::string_view name,
             lua_setfield(L, -2, n.c_str());
             break;
         case Slot::Ctor:
-            lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);  // [class]
             lua_pushliteral(L, "New");
             PushSetClosure(L, set, 1);
-            lua_rawset(L, -3);
-            lua_getmetatable(L, -1);
+            lua_rawset(L, -3);        // [class]   class.New = f
+            lua_getmetatable(L, -1);  // [class, meta]
             lua_pushliteral(L, "__call");
             PushSetClosure(L, set, 2);  // the class table comes first
-            lua_rawset(L, -3);
+            lua_rawset(L, -3);          // [class, meta]   meta.__call = f
             break;
     }
     lua_settop(L, top);
@@ -500,12 +497,12 @@ void AddAccessor(lua_State* L, ClassInfo& cls, bool isStatic, std::string_view n
 }
 
 void SetClassField(lua_State* L, const ClassInfo& cls, std::string_view name) {
-    const int value = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);
+    const int value = lua_gettop(L);                  // [..., value]
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);  // [..., value, class]
     lua_pushlstring(L, name.data(), name.size());
-    lua_pushvalue(L, value);
-    lua_rawset(L, -3);
-    lua_settop(L, value - 1);
+    lua_pushvalue(L, value);                          // [..., value, class, name, value]
+    lua_rawset(L, -3);                                // [..., value, class]   class[name] = value
+    lua_settop(L, value - 1);                         // [...]
 }
 
 void SetEquality(lua_State* L, ClassInfo& cls, bool (*equal)(const void*, const void*)) {
@@ -520,10 +517,10 @@ void SetEquality(lua_State* L, ClassInfo& cls, bool (*equal)(const void*, const 
 
 Box* ToBox(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
-    if (!lua_getmetatable(L, index)) return nullptr;
-    lua_rawgetp(L, -1, &kInstanceTag);
+    if (!lua_getmetatable(L, index)) return nullptr;  // [..., meta]
+    lua_rawgetp(L, -1, &kInstanceTag);                // [..., meta, class or nil]
     const void* c = lua_touserdata(L, -1);
-    lua_pop(L, 2);
+    lua_pop(L, 2);                                    // [...]
     if (!c) return nullptr;
     auto* box = static_cast<Box*>(lua_touserdata(L, index));
     return box->cls ? box : nullptr;
@@ -535,10 +532,10 @@ const ClassInfo* ClassAt(lua_State* L, int index) {
         const Box* box = ToBox(L, index);
         return box ? box->cls : nullptr;
     }
-    if (t != LUA_TTABLE || !lua_getmetatable(L, index)) return nullptr;
-    lua_rawgetp(L, -1, &kClassTag);
+    if (t != LUA_TTABLE || !lua_getmetatable(L, index)) return nullptr;  // [..., meta]
+    lua_rawgetp(L, -1, &kClassTag);                                      // [..., meta, class or nil]
     const auto* c = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 2);
+    lua_pop(L, 2);                                                       // [...]
     return c;
 }
 
@@ -593,12 +590,12 @@ void* SelfPointer(lua_State* L, const std::type_info& type) {
 }
 
 bool PushCached(lua_State* L, const void* key) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, Vm(L).objectCacheRef);
-    if (lua_rawgetp(L, -1, key) == LUA_TUSERDATA) {
-        lua_remove(L, -2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, Vm(L).objectCacheRef);  // [..., cache]
+    if (lua_rawgetp(L, -1, key) == LUA_TUSERDATA) {            // [..., cache, cache[key]]
+        lua_remove(L, -2);                                     // [..., box]
         return true;
     }
-    lua_pop(L, 2);
+    lua_pop(L, 2);  // [...]
     return false;
 }
 
@@ -607,12 +604,12 @@ Box& PushNewBox(lua_State* L, const ClassInfo& cls, void* ptr, const void* key, 
     void* mem = lua_newuserdata(L, sizeof(Box));
     Box* box = new (mem) Box{ptr, &cls, std::move(owner), std::move(control), nullptr};
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.metaRef);
-    lua_setmetatable(L, -2);
+    lua_setmetatable(L, -2);  // [..., box]
     if (key) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, Vm(L).objectCacheRef);
-        lua_pushvalue(L, -2);
-        lua_rawsetp(L, -2, key);
-        lua_pop(L, 1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, Vm(L).objectCacheRef);  // [..., box, cache]
+        lua_pushvalue(L, -2);                                     // [..., box, cache, box]
+        lua_rawsetp(L, -2, key);                                  // [..., box, cache]   cache[key] = box
+        lua_pop(L, 1);                                            // [..., box]
     }
     return *box;
 }
@@ -687,14 +684,14 @@ int Dispatch(lua_State* L, const FunctionSet& set, int first) {
 
 void PushEnumTable(lua_State* L, const std::vector<std::pair<std::string, lua_Integer>>& values,
                    const std::string& name) {
-    lua_newtable(L);  // the proxy
+    lua_newtable(L);  // [proxy]
     lua_createtable(L, 0, static_cast<int>(values.size()));
-    const int items = lua_gettop(L);
+    const int items = lua_gettop(L);  // [proxy, items]
     for (const auto& [n, v] : values) {
         lua_pushinteger(L, v);
         lua_setfield(L, items, n.c_str());
     }
-    lua_createtable(L, 0, 4);
+    lua_createtable(L, 0, 4);  // [proxy, items, meta]
     lua_pushvalue(L, items);
     lua_pushstring(L, name.c_str());
     lua_pushcclosure(L, &EnumIndex, 2);
@@ -707,8 +704,8 @@ void PushEnumTable(lua_State* L, const std::vector<std::pair<std::string, lua_In
     lua_setfield(L, -2, "__pairs");
     lua_pushliteral(L, "enum");
     lua_setfield(L, -2, "__metatable");
-    lua_setmetatable(L, -3);
-    lua_pop(L, 1);
+    lua_setmetatable(L, -3);  // [proxy, items]
+    lua_pop(L, 1);            // [proxy]
 }
 
 }  // namespace engine::lua::detail

@@ -6,6 +6,7 @@
 #include <lua.h>
 
 #include <climits>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,19 @@ void AddAccessor(lua_State* L, ClassInfo& cls, bool isStatic, std::string_view n
 void SetClassField(lua_State* L, const ClassInfo& cls, std::string_view name);
 // __eq comparing two values of the class by the given function; other types compare unequal.
 void SetEquality(lua_State* L, ClassInfo& cls, bool (*equal)(const void*, const void*));
+// Calls step(part, last) for each part of a dotted path in turn ("a.b.c": "a", "b", then "c" with last true),
+// stopping early when step returns false. An empty path is one empty part. Every dotted-path walk goes through
+// here, so they all split a path alike.
+template <class Step>
+void ForEachPathPart(std::string_view path, Step&& step) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', start);
+        const bool last = dot == std::string_view::npos;
+        if (!step(path.substr(start, last ? std::string_view::npos : dot - start), last) || last) return;
+        start = dot + 1;
+    }
+}
 // Pushes the table at a dotted global path, creating plain tables where parts are missing.
 void PushPath(lua_State* L, std::string_view path);
 // Pushes the value at a dotted global path (raw reads), nil when a part is missing.

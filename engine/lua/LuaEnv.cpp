@@ -36,12 +36,12 @@ int TextOnlyLoad(lua_State* L) {
     luaL_optstring(L, 2, nullptr);
     std::string mode = luaL_optstring(L, 3, "bt");
     std::erase(mode, 'b');
-    if (lua_gettop(L) < 3) lua_settop(L, 3);
+    if (lua_gettop(L) < 3) lua_settop(L, 3);  // [chunk, chunkname, mode, (env)]
     lua_pushlstring(L, mode.data(), mode.size());
-    lua_replace(L, 3);
+    lua_replace(L, 3);  // [chunk, chunkname, text-only mode, (env)]
     const int n = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
+    lua_insert(L, 1);  // [load, chunk, chunkname, mode, (env)]
     if (lua_pcall(L, n, LUA_MULTRET, 0) != LUA_OK) return lua_error(L);
     return lua_gettop(L);
 }
@@ -92,13 +92,13 @@ int SetupState(lua_State* L) {
     const int package = lua_gettop(L);
     lua_pushnil(L);
     lua_setfield(L, package, "loadlib");
-    lua_getfield(L, package, "searchers");
-    lua_createtable(L, 2, 0);
-    lua_rawgeti(L, -2, 1);  // the preload searcher
-    lua_rawseti(L, -2, 1);
+    lua_getfield(L, package, "searchers");  // [package, old]
+    lua_createtable(L, 2, 0);               // [package, old, new]
+    lua_rawgeti(L, -2, 1);                  // [package, old, new, the preload searcher]
+    lua_rawseti(L, -2, 1);                  // new[1] = old[1]
     lua_pushcfunction(L, &CustomSearcher);
-    lua_rawseti(L, -2, 2);
-    lua_setfield(L, package, "searchers");
+    lua_rawseti(L, -2, 2);                  // new[2] = CustomSearcher
+    lua_setfield(L, package, "searchers");  // [package, old]   package.searchers = new
     lua_settop(L, 0);
 
     // Object identity cache: weak values, so an object's userdata goes when Lua no longer holds it.
@@ -114,51 +114,45 @@ int SetupState(lua_State* L) {
     return 0;
 }
 
+// [path] -> [..., value at path]: reads through tables and userdata with their metamethods, nil past anything else.
 int LookupPath(lua_State* L) {
     std::size_t n = 0;
     const char* p = lua_tolstring(L, 1, &n);
-    const std::string_view path(p, n);
-    lua_pushglobaltable(L);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = path.find('.', start);
-        const std::string part(
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    lua_pushglobaltable(L);  // [path, v = _G]
+    ForEachPathPart(std::string_view(p, n), [L](std::string_view part, bool) {
         const int t = lua_type(L, -1);
         if (t != LUA_TTABLE && t != LUA_TUSERDATA) {
-            lua_pushnil(L);
-            return 1;
+            lua_pushnil(L);  // [path, ..., v, nil]
+            return false;
         }
-        lua_getfield(L, -1, part.c_str());
-        if (dot == std::string_view::npos) return 1;
-        start = dot + 1;
-    }
+        lua_getfield(L, -1, std::string(part).c_str());  // [path, ..., v, v[part]]: the next v
+        return true;
+    });
+    return 1;
 }
 
+// [path, value] -> []: assigns with metamethods, creating plain tables where a part is nil.
 int AssignPath(lua_State* L) {
     std::size_t n = 0;
     const char* p = lua_tolstring(L, 1, &n);
-    const std::string_view path(p, n);
-    lua_pushglobaltable(L);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = path.find('.', start);
-        const std::string part(
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) {
-            lua_pushvalue(L, 2);
-            lua_setfield(L, -2, part.c_str());
-            return 0;
+    lua_pushglobaltable(L);  // [path, value, t = _G]
+    ForEachPathPart(std::string_view(p, n), [L](std::string_view part, bool last) {
+        const std::string key(part);
+        if (last) {
+            lua_pushvalue(L, 2);               // [path, value, t, value]
+            lua_setfield(L, -2, key.c_str());  // [path, value, t]   t[key] = value
+            return false;
         }
-        if (lua_getfield(L, -1, part.c_str()) <= LUA_TNIL) {
+        if (lua_getfield(L, -1, key.c_str()) <= LUA_TNIL) {  // [path, value, t, t[key]]
             lua_pop(L, 1);
             lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, part.c_str());
+            lua_pushvalue(L, -1);              // [path, value, t, new, new]
+            lua_setfield(L, -3, key.c_str());  // [path, value, t, new]   t[key] = new
         }
-        lua_remove(L, -2);
-        start = dot + 1;
-    }
+        lua_remove(L, -2);  // [path, value, t[key]]: the next t
+        return true;
+    });
+    return 0;
 }
 
 int GcStepFn(lua_State* L) {
@@ -182,9 +176,9 @@ private:
 // Runs a C function protected with the message handler; nresults values are left above guard.Top() + 1.
 void ProtectedCall(lua_State* L, const StackGuard& guard, lua_CFunction fn, int nargs, int nresults) {
     PushMessageHandler(L);
-    lua_insert(L, guard.Top() + 1);
+    lua_insert(L, guard.Top() + 1);  // [..., handler, args...]
     lua_pushcfunction(L, fn);
-    lua_insert(L, guard.Top() + 2);
+    lua_insert(L, guard.Top() + 2);  // [..., handler, fn, args...]
     const int status = lua_pcall(L, nargs, nresults, guard.Top() + 1);
     if (status != LUA_OK) throw ErrorFromTop(L, status);
 }
@@ -194,17 +188,17 @@ void ProtectedCall(lua_State* L, const StackGuard& guard, lua_CFunction fn, int 
 int MessageHandler(lua_State* L) {
     luaL_tolstring(L, 1, nullptr);     // the message (non-strings through __tostring)
     luaL_traceback(L, L, nullptr, 1);  // "stack traceback:\n\t..."
-    lua_createtable(L, 2, 0);
-    lua_insert(L, -3);
-    lua_rawseti(L, -3, 2);
-    lua_rawseti(L, -2, 1);
+    lua_createtable(L, 2, 0);  // [error, message, traceback, t]
+    lua_insert(L, -3);         // [error, t, message, traceback]
+    lua_rawseti(L, -3, 2);     // [error, t, message]   t[2] = traceback
+    lua_rawseti(L, -2, 1);     // [error, t]            t[1] = message
     return 1;
 }
 
 LuaError ErrorFromTop(lua_State* L, int status) {
     if (status == LUA_ERRRUN && lua_type(L, -1) == LUA_TTABLE) {
-        lua_rawgeti(L, -1, 1);
-        lua_rawgeti(L, -2, 2);
+        lua_rawgeti(L, -1, 1);  // [..., {message, traceback}, message]
+        lua_rawgeti(L, -2, 2);  // [..., {message, traceback}, message, traceback]
         const char* msg = lua_tostring(L, -2);
         const char* tb = lua_tostring(L, -1);
         LuaError e(msg ? msg : "", tb ? tb : "");
