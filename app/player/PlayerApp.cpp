@@ -17,6 +17,7 @@
 #include "engine/assets/AtomicFile.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RuntimeAssets.h"
@@ -134,11 +135,6 @@ void CaptureScreen(const fs::path& dir, long long frame) {
     if (!engine::WriteFileAtomically(dir / name, png, error)) engine::Debug::LogError("player: capture: " + error);
 }
 
-// Stops the client's report uploads however the run ends.
-struct ClientShutdown {
-    ~ClientShutdown() { velko::Logger::Shutdown(); }
-};
-
 // Counts the failures of the run: every exception entry on the engine console (a script error or an engine
 // exception that the host caught and went on from).
 class FailureCount {
@@ -189,7 +185,8 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     // The device facts first: the client's report lines read them when its settings are applied.
     engine::SystemInfo::Configure(settings);
     velko::Setting::Apply(settings);
-    const ClientShutdown clientShutdown;
+    // Stops the client's report uploads however the run ends.
+    const engine::ScopeExit clientShutdown([] { velko::Logger::Shutdown(); });
     engine::Application::Configure(settings, package, fs::absolute(persistent));
     engine::Screen::Configure(settings);
     engine::Random::Configure(settings);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/ScopeExit.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Shader.h"
 #include "engine/runtime/Screen.h"
@@ -93,13 +94,10 @@ void Mirror::OnWillRenderObject() {
     if (!r || !r->IsEnabled() || !view || !reflect || !normal || !reflectT) return;
     s_InsideRendering = true;
     const bool inverted = engine::GL::GetInvertCulling();
-    struct Restore {
-        bool inverted;
-        ~Restore() {
-            engine::GL::SetInvertCulling(inverted);
-            s_InsideRendering = false;
-        }
-    } restore{inverted};
+    const engine::ScopeExit restore([inverted] {
+        engine::GL::SetInvertCulling(inverted);
+        s_InsideRendering = false;
+    });
 
     const engine::Vector3 p = normal->GetWorldToLocalMatrix().MultiplyPoint(view->GetTransform()->GetPosition());
     if (p.y < 0.0f) return;  // behind the mirror: the texture keeps its contents

@@ -6,6 +6,7 @@
 
 #include "client/effects/RenderTextureMgr.h"
 #include "client/effects/ScreenQuad.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/runtime/Time.h"
@@ -58,13 +59,9 @@ engine::RenderTexture* ScreenShotEffect::CaptureScreensShotTex() {
             continue;
         const engine::Ref<engine::RenderTexture> previous(camera->GetTargetTexture());
         camera->SetTargetTexture(screen);
-        struct Restore {
-            const engine::Ref<engine::Camera>& camera;
-            const engine::Ref<engine::RenderTexture>& target;
-            ~Restore() {
-                if (engine::Camera* c = camera.Get()) c->SetTargetTexture(target.Get());
-            }
-        } restore{ref, previous};
+        const engine::ScopeExit restore([&ref, &previous] {
+            if (engine::Camera* c = ref.Get()) c->SetTargetTexture(previous.Get());
+        });
         camera->Render();
     }
     return screenRef.Get();

@@ -15,6 +15,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Debug.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/lua/NativeModules.h"
@@ -40,15 +41,6 @@ LuaManager::BindingsInstaller& Installer() {
 std::int64_t ElapsedMs(double start) {
     return static_cast<std::int64_t>((engine::Time::GetRealtimeSinceStartupAsDouble() - start) * 1000.0);
 }
-
-// Clears the running mark when the sequence ends or is stopped with its host, unless the manager is gone.
-struct RestartMark {
-    engine::Ref<LuaManager> manager;
-    bool* flag;
-    ~RestartMark() {
-        if (manager) *flag = false;
-    }
-};
 
 }  // namespace
 
@@ -287,7 +279,10 @@ engine::Routine LuaManager::CoroutineRestartBody(engine::Ref<LuaManager> self) {
     while (self && self->m_restartRunning) co_await engine::NextFrame{};
     if (!self) co_return;
     self->m_restartRunning = true;
-    const RestartMark mark{self, &self->m_restartRunning};
+    // Clears the running mark when the sequence ends or is stopped with its host, unless the manager is gone.
+    const engine::ScopeExit mark([self] {
+        if (self) self->m_restartRunning = false;
+    });
 
     self->StopHotfix();
     self->Dispose();

@@ -484,7 +484,11 @@ KtTcpNetwork::~KtTcpNetwork() {
             ++m_core->generation;
         }
         StopThreads(*m_core);
+    } catch (const std::exception& e) {
+        // A destructor may not throw; what it could not finish is still told.
+        net_log::LogException("KtTcpNetwork destroy exception ", e);
     } catch (...) {
+        net_log::LogError("KtTcpNetwork destroy exception " + DescribeUnknown());
     }
     // Callbacks may hold script references: they die here, on the main thread, not on a worker.
     std::vector<KtNetworkEvt> events;

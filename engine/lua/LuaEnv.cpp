@@ -9,6 +9,7 @@
 #include <string>
 #include <stdexcept>
 
+#include "engine/base/ScopeExit.h"
 #include "engine/lua/ClassInfo.h"
 #include "engine/lua/LuaVm.h"
 
@@ -351,11 +352,7 @@ void LuaEnv::SetFromTop(std::string_view path) {
     lua::detail::CallScope scope(m_vm);
     lua_State* L = m_vm->L;
     const int value = lua_gettop(L);
-    struct Restore {
-        lua_State* L;
-        int top;
-        ~Restore() { lua_settop(L, top); }
-    } restore{L, value - 1};
+    const ScopeExit restore([L, value] { lua_settop(L, value - 1); });
     lua::detail::PushMessageHandler(L);
     lua_pushcfunction(L, &lua::detail::AssignPath);
     lua_pushlstring(L, path.data(), path.size());

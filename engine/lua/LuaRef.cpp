@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/Debug.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/lua/LuaVm.h"
 
 namespace engine {
@@ -166,10 +167,7 @@ void CallWithNumbers(const LuaRef& function, const char* what, const double* arg
     CheckThread(*vm, what);
     lua_State* L = vm->L;
     vm->EnterCall();
-    struct Leave {
-        LuaVm* vm;
-        ~Leave() { vm->LeaveCall(); }  // may close the VM now
-    } leave{vm};
+    const ScopeExit leave([vm] { vm->LeaveCall(); });  // may close the VM now
     PushMessageHandler(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
     for (int i = 0; i < nargs; ++i) lua_pushnumber(L, args[i]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraGeometry.h"
 #include "engine/render/CommandBuffer.h"
@@ -415,9 +416,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     const detail::SceneUniforms outerScene = gpu.GetSceneUniforms();
 
     st.stack.push_back(target);
-    struct Pop {
-        ~Pop() { P().stack.pop_back(); }
-    } pop;
+    const ScopeExit pop([] { P().stack.pop_back(); });
 
     CallEach(WithCallback(*object, ComponentCallback::OnPreRender), [](Component& c) { c.OnPreRender(); });
     if (!self || !targetRef) return;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -151,10 +152,7 @@ std::int64_t Player::UnixTimeMilliseconds() const {
 void Player::Step(double dt) {
     if (m_inFrame) throw std::logic_error("Player::Step called from inside a frame");
     if (!(dt >= 0.0) || !std::isfinite(dt)) throw std::invalid_argument("frame delta must be a finite number >= 0");
-    struct FrameFlag {
-        bool& flag;
-        ~FrameFlag() { flag = false; }
-    } frameFlag{m_inFrame};
+    const ScopeExit frameFlag([this] { m_inFrame = false; });
     m_inFrame = true;
     DispatchScope scope(*this);
 

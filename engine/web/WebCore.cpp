@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Settings.h"
 #include "engine/web/HttpTransfer.h"
@@ -88,10 +89,7 @@ void Core::Remove(std::uint64_t serial) {
 void Core::Pump() {
     if (m_pumping || m_transfers.empty()) return;  // a callback that pumps again is ignored
     m_pumping = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_pumping};
+    const ScopeExit reset([this] { m_pumping = false; });
 
     // Over a snapshot: a callback may start, abort or destroy any transfer.
     std::vector<std::uint64_t> serials;

@@ -13,6 +13,7 @@
 #include "client/core/LuaValues.h"
 #include "client/core/http/HttpInfo.h"
 #include "client/core/http/SimpleHttp.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/lua/Class.h"
 #include "engine/scene/Bindings.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,10 +38,7 @@ struct LuaHttpCallback {
             return;
         }
         const std::shared_ptr<LuaDownload> lent = LuaDownload::Lend(*www);
-        struct EndLoan {
-            const std::shared_ptr<LuaDownload>& d;
-            ~EndLoan() { d->EndLoan(); }
-        } guard{lent};
+        const engine::ScopeExit endLoan([&lent] { lent->EndLoan(); });
         function.Call(lent);
     }
 };
