@@ -1,6 +1,8 @@
 #include "client/launch/ClientSetup.h"
 
 #include "client/assetbundles/Bindings.h"
+#include "client/components/actor/Bindings.h"
+#include "client/components/scene/SceneComponentTypes.h"
 #include "client/core/Bindings.h"
 #include "client/core/logging/LoggerHelper.h"
 #include "client/core/tween/Bindings.h"
@@ -39,6 +41,7 @@ void InstallClientLua(engine::LuaEnv& env) {
     client::launch::RegisterLua(env);
     velko::effects::RegisterLua(env);
     timeline::RegisterLua(env);
+    Battle_Actor::RegisterLua(env);
 }
 
 void RegisterClientTypes() {
@@ -52,6 +55,8 @@ void RegisterClientTypes() {
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
     Timeline::RegisterType();
+    Battle_Actor::RegisterTypes();
+    velko::RegisterSceneComponentTypes();
     LuaManager::SetBindingsInstaller(&InstallClientLua);
 }
 
