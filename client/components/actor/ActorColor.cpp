@@ -95,30 +95,21 @@ void ActorColor::SetOriginPower(float power) {
 }
 
 void ActorColor::AddAlphaFactor(float alpha, float time) {
-    m_finalAlpha = alpha;
-    m_alphaLeftS = time;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = -1.0f;
+    m_alpha.Hold(alpha, time);
     RefleshCurrentAlpha();
 }
 
 void ActorColor::AddAlphaFactor(float alpha, float changeTime, float time) {
-    m_finalAlpha = alpha;
-    m_alphaLeftS = time;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = changeTime;
-    m_oldAlpha = GetActorAlpha();
+    m_alpha.Start(alpha, changeTime, time, GetActorAlpha());
     RefleshCurrentAlpha();
 }
 
 void ActorColor::ClearAlphaFactor() {
-    m_finalAlpha = 1.0f;
-    m_alphaLeftS = 0.0f;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = -1.0f;
+    m_alpha.Settle(1.0f);
     RefleshCurrentAlpha();
 }
 
-void ActorColor::RefleshCurrentAlpha() {
-    SetActorAlpha(CurrentAlpha(m_oldAlpha, m_finalAlpha, m_alphaChangeTimeS, m_alphaChangeLeftS));
-}
+void ActorColor::RefleshCurrentAlpha() { SetActorAlpha(m_alpha.Current()); }
 
 float ActorColor::GetActorAlpha() const {
     const engine::Material* m = FirstMaterialWith(renderList, ShaderID_AlphaPower);
@@ -132,9 +123,9 @@ void ActorColor::SetActorAlpha(float alpha) {
 
 void ActorColor::Clear() {
     isPause = false;
-    m_finalPower = m_powerLeftS = m_alphaLeftS = m_oldAlpha = m_leftRefleshTime = 0.0f;
-    m_finalAlpha = 1.0f;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = -1.0f;
+    m_finalPower = m_powerLeftS = m_leftRefleshTime = 0.0f;
+    m_alpha.Settle(1.0f);
+    m_alpha.oldAlpha = 0.0f;
     SetActorAlpha(1.0f);
     m_finalPower = m_originPower;
     RefleshCurrentColorPower();
@@ -160,22 +151,13 @@ void ActorColor::Update() {
             RefleshCurrentColorPower();
         }
     }
-    if (m_alphaLeftS > 0.0f) {
-        m_alphaLeftS -= dt;
-        m_alphaChangeLeftS -= dt;
-        if (m_alphaLeftS <= 0.0f) {
-            m_finalAlpha = 1.0f;
-            m_alphaLeftS = 0.0f;
-            m_alphaChangeTimeS = m_alphaChangeLeftS = -1.0f;
-            RefleshCurrentAlpha();
-        }
-    }
+    if (m_alpha.Advance(dt)) ClearAlphaFactor();
     m_leftRefleshTime -= engine::Time::GetUnscaledDeltaTime();
     if (m_leftRefleshTime < 0.0f) {
         RefleshCurrentColor();
         m_leftRefleshTime += REFLESH_INTERVAL;
     }
-    if (m_alphaChangeTimeS > 0.0f && m_alphaChangeLeftS > 0.0f) RefleshCurrentAlpha();
+    if (m_alpha.Changing()) RefleshCurrentAlpha();
 }
 
 void ActorColor::OnDestroy() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/components/actor/ActorMaterials.h"
+#include "client/components/actor/TimedAlpha.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -86,11 +87,7 @@ private:
     float m_originPower = 1.0f;
     float m_finalPower = 0.0f;
     float m_powerLeftS = 0.0f;
-    float m_finalAlpha = 0.0f;
-    float m_alphaLeftS = 0.0f;
-    float m_oldAlpha = 0.0f;
-    float m_alphaChangeTimeS = 0.0f;
-    float m_alphaChangeLeftS = 0.0f;
+    TimedAlpha m_alpha;  // returns to 1 when its time runs out
     float m_leftRefleshTime = 0.0f;
     engine::Ref<engine::SceneObject> objThis;
     RenderList renderList;

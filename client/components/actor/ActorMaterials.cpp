@@ -38,10 +38,4 @@ engine::Material* FirstMaterialWith(const RenderList& renderers, int propertyId)
     return nullptr;
 }
 
-float CurrentAlpha(float oldAlpha, float finalAlpha, float changeTimeS, float changeLeftS) {
-    if (changeTimeS > 0.0f && changeLeftS > 0.0f)
-        return oldAlpha + (1.0f - changeLeftS / changeTimeS) * (finalAlpha - oldAlpha);
-    return finalAlpha;
-}
-
 }  // namespace Battle_Actor

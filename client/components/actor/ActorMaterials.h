@@ -25,8 +25,4 @@ void ForEachFirstMaterialWith(const RenderList& renderers, int propertyId,
 // The first material, in renderer order, of the first renderer whose first material has the property; null when none.
 engine::Material* FirstMaterialWith(const RenderList& renderers, int propertyId);
 
-// A gradual alpha change: from oldAlpha to finalAlpha while changeLeftS runs down from changeTimeS; finalAlpha
-// when no change is running.
-float CurrentAlpha(float oldAlpha, float finalAlpha, float changeTimeS, float changeLeftS);
-
 }  // namespace Battle_Actor

@@ -10,9 +10,7 @@ const int kTintColor = engine::Shader::PropertyToID("_TintColor");
 }
 
 void ActorTranslucentColor::ReturnToOldAlpha() {
-    m_finalAlpha = m_oldAlpha;
-    m_alphaLeftS = 0.0f;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = -1.0f;
+    m_alpha.Settle(m_alpha.oldAlpha);
     RefleshCurrentAlpha();
 }
 
@@ -24,16 +22,11 @@ void ActorTranslucentColor::Clear() {
 void ActorTranslucentColor::ClearAlphaFactor() { ReturnToOldAlpha(); }
 
 void ActorTranslucentColor::AddAlphaFactor(float alpha, float changeTime, float time) {
-    m_finalAlpha = alpha;
-    m_alphaLeftS = time;
-    m_alphaChangeTimeS = m_alphaChangeLeftS = changeTime;
-    m_oldAlpha = GetActorAlpha();
+    m_alpha.Start(alpha, changeTime, time, GetActorAlpha());
     RefleshCurrentAlpha();
 }
 
-void ActorTranslucentColor::RefleshCurrentAlpha() {
-    SetActorAlpha(CurrentAlpha(m_oldAlpha, m_finalAlpha, m_alphaChangeTimeS, m_alphaChangeLeftS));
-}
+void ActorTranslucentColor::RefleshCurrentAlpha() { SetActorAlpha(m_alpha.Current()); }
 
 float ActorTranslucentColor::GetActorAlpha() {
     const engine::Material* m = FirstMaterialWith(renderList, kTintColor);
@@ -55,13 +48,8 @@ void ActorTranslucentColor::OnCreate() {
 
 void ActorTranslucentColor::Update() {
     if (isPause) return;
-    if (m_alphaLeftS > 0.0f) {
-        const float dt = engine::Time::GetDeltaTime();
-        m_alphaLeftS -= dt;
-        m_alphaChangeLeftS -= dt;
-        if (m_alphaLeftS <= 0.0f) ReturnToOldAlpha();
-    }
-    if (m_alphaChangeTimeS > 0.0f && m_alphaChangeLeftS > 0.0f) RefleshCurrentAlpha();
+    if (m_alpha.Advance(engine::Time::GetDeltaTime())) ReturnToOldAlpha();
+    if (m_alpha.Changing()) RefleshCurrentAlpha();
 }
 
 void ActorTranslucentColor::OnDestroy() {

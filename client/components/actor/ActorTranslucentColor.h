@@ -4,6 +4,7 @@
 // A timed alpha returns to the alpha read when it was set. Main thread only.
 
 #include "client/components/actor/ActorMaterials.h"
+#include "client/components/actor/TimedAlpha.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vector4.h"
 #include "engine/scene/Component.h"
@@ -48,11 +49,7 @@ private:
     // Ends a timed alpha: back to the alpha read when it began.
     void ReturnToOldAlpha();
 
-    float m_finalAlpha = 0.0f;
-    float m_alphaLeftS = 0.0f;
-    float m_oldAlpha = 1.0f;
-    float m_alphaChangeTimeS = 0.0f;
-    float m_alphaChangeLeftS = 0.0f;
+    TimedAlpha m_alpha{0.0f, 0.0f, 1.0f, 0.0f, 0.0f};  // returns to its old alpha when its time runs out
     engine::Ref<engine::SceneObject> objThis;
     RenderList renderList;
     engine::Vector4 vector4{1.0f, 1.0f, 1.0f, 1.0f};

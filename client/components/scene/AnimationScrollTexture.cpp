@@ -3,7 +3,9 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 
-void AnimationScrollTexture::OnCreate() { m_renderer = GetSceneObject()->GetComponentInChildren<engine::Renderer>(true); }
+void AnimationScrollTexture::OnCreate() {
+    m_renderer = GetSceneObject()->GetComponentInChildren<engine::Renderer>(true);
+}
 
 void AnimationScrollTexture::OnEnable() {
     delayTime = tmpTime;
