@@ -176,6 +176,18 @@ TEST_F(ActorColorTest, TheHighestPriorityShowsAndFadesTowardsNoneThenTheLowerOne
     EXPECT_TRUE(Near(ShownColor(), kGreen));
 }
 
+TEST_F(ActorColorTest, TheRefreshRunsOnUnscaledTimeAndTheFactorsOnScaledTime) {
+    engine::Time::SetTimeScale(0.0f);
+    auto* tint = m_actor->AddComponent<ActorColor>();
+    tint->AddColorFactor(kRed, 1, 0.0f, 0.0f, 0.0f);  // would be gone after any scaled time
+    tint->AddColorFactor(kBlue, 2, 1.0f, 0.0f, 0.0f);
+    Frames(3);
+    EXPECT_EQ(tint->GetColorFactors().size(), 1u) << "a finished factor goes even when time stands still";
+    EXPECT_NEAR(tint->GetColorFactors().back().lifeTime, 0.01f, 1e-6f);
+    EXPECT_TRUE(Near(ShownColor(), kBlue)) << "the stopped game still refreshes the tint";
+    engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(ActorColorTest, EqualPrioritiesKeepTheirInsertionOrder) {
     auto* tint = m_actor->AddComponent<ActorColor>();
     tint->AddColorFactor(kRed, 2, 10, 0, 0);
