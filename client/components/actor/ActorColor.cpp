@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include "engine/render/Shader.h"
@@ -141,7 +142,8 @@ void ActorColor::Update() {
     const float dt = engine::Time::GetDeltaTime();
     for (auto i = m_colorFactorList.size(); i-- > 0;) {
         m_colorFactorList[i].UpdateTime(dt);
-        if (m_colorFactorList[i].IsFinish()) m_colorFactorList.erase(m_colorFactorList.begin() + static_cast<long>(i));
+        if (m_colorFactorList[i].IsFinish())
+            m_colorFactorList.erase(m_colorFactorList.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (m_powerLeftS > 0.0f) {
         m_powerLeftS -= dt;

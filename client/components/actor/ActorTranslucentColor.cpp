@@ -32,10 +32,14 @@ float ActorTranslucentColor::GetActorAlpha() {
     const engine::Material* m = FirstMaterialWith(renderList, kTintColor);
     if (!m) return 1.0f;
     vector4 = m->GetVector(kTintColor);
+    m_tintRead = true;
     return vector4.w;
 }
 
 void ActorTranslucentColor::SetActorAlpha(float alpha) {
+    // Before any read the remembered tint is only its white default: take the actor's own first, so an alpha
+    // write (a Clear when the component goes, say) never turns a coloured tint white.
+    if (!m_tintRead) GetActorAlpha();
     vector4.w = alpha;
     const engine::Vector4 tint = vector4;
     ForEachFirstMaterialWith(renderList, kTintColor, [tint](engine::Material& m) { m.SetVector(kTintColor, tint); });

@@ -21,7 +21,8 @@ public:
     // The tint's alpha of the first renderer whose first material has "_TintColor" (remembering that tint); 1
     // when none.
     float GetActorAlpha();
-    // The last tint read or written, with this alpha, on the first material of every renderer that has it.
+    // The last tint read or written (read first when none was), with this alpha, on the first material of every
+    // renderer that has it.
     void SetActorAlpha(float alpha);
     void Pause() { isPause = true; }
     void Resume() { isPause = false; }
@@ -53,6 +54,7 @@ private:
     engine::Ref<engine::SceneObject> objThis;
     RenderList renderList;
     engine::Vector4 vector4{1.0f, 1.0f, 1.0f, 1.0f};
+    bool m_tintRead = false;  // vector4 holds a tint read from the actor
     bool isPause = false;
 };
 

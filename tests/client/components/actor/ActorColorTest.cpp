@@ -441,6 +441,19 @@ TEST_F(TranslucentTest, ClearAndPause) {
     EXPECT_NEAR(Tint(m_front).w, 0.9f, 1e-6f);
 }
 
+TEST_F(TranslucentTest, AnAlphaWriteBeforeAnyReadKeepsTheActorsTintColour) {
+    auto* fade = m_ghost->AddComponent<ActorTranslucentColor>();
+    fade->SetActorAlpha(0.5f);
+    EXPECT_NEAR(Tint(m_front).x, 0.1f, 1e-6f);
+    EXPECT_NEAR(Tint(m_front).w, 0.5f, 1e-6f);
+    SceneObject* other = SceneObject::Create("Other");
+    Renderer* veil = Tinted("Veil", {0.3f, 0.2f, 0.1f, 0.6f});
+    veil->GetSceneObject()->GetTransform()->SetParent(other->GetTransform(), false);
+    engine::DestroyNow(other->AddComponent<ActorTranslucentColor>());
+    EXPECT_NEAR(Tint(veil).x, 0.3f, 1e-6f) << "going away returns to alpha 1 but keeps the colour";
+    EXPECT_NEAR(Tint(veil).w, 1.0f, 1e-6f);
+}
+
 TEST_F(TranslucentTest, AnActorWithoutTintReadsOpaqueAndIsLeftAlone) {
     auto* fade = m_actor->AddComponent<ActorTranslucentColor>();
     EXPECT_FLOAT_EQ(fade->GetActorAlpha(), 1.0f);
