@@ -131,6 +131,7 @@ foreach(row ${rows})
 endforeach()
 
 if(bad)
+  list(REMOVE_DUPLICATES bad)
   list(JOIN bad "\n  " shown)
   message(FATAL_ERROR "layering:\n  ${shown}")
 endif()
