@@ -34,19 +34,19 @@ template <>
 struct Convert<velko::StringTable> {
     using StringTable = velko::StringTable;
     static void Push(lua_State* L, const StringTable& t) {
-        lua_createtable(L, 0, static_cast<int>(t.values.size()));
+        lua_createtable(L, 0, static_cast<int>(t.values.size()));  // [..., t]
         for (const auto& [k, v] : t.values) {
             lua_pushlstring(L, k.data(), k.size());
-            lua_pushlstring(L, v.data(), v.size());
-            lua_rawset(L, -3);
+            lua_pushlstring(L, v.data(), v.size());  // [..., t, k, v]
+            lua_rawset(L, -3);                       // [..., t]   t[k] = v
         }
     }
     static StringTable Get(lua_State* L, int i) {
         StringTable out;
         if (lua_type(L, i) <= LUA_TNIL) return out;
         if (lua_type(L, i) != LUA_TTABLE) detail::ThrowTypeError(L, i, "table");
-        lua_pushnil(L);
-        while (lua_next(L, i) != 0) {
+        lua_pushnil(L);                // [..., nil]
+        while (lua_next(L, i) != 0) {  // [..., k, v]
             // lua_tolstring would turn a number key into a string and confuse lua_next: test the types first.
             if (lua_type(L, -2) != LUA_TSTRING || lua_type(L, -1) != LUA_TSTRING) {
                 lua_pop(L, 2);
@@ -57,7 +57,7 @@ struct Convert<velko::StringTable> {
             const char* k = lua_tolstring(L, -2, &kn);
             const char* v = lua_tolstring(L, -1, &vn);
             out.values.emplace(std::string(k, kn), std::string(v, vn));
-            lua_pop(L, 1);
+            lua_pop(L, 1);  // [..., k]: lua_next's next key
         }
         return out;
     }
