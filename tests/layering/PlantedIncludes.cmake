@@ -59,6 +59,7 @@ set(cases
   "client/core/Core.h|app/player/PlayerApp.h|client/core/Core.h includes app/player/PlayerApp.h"
   "engine/lua/Lua.h|tests/support/TempDir.h|engine/lua/Lua.h includes tests/support/TempDir.h"
   "engine/extra/Extra.h|engine/base/Base.h|engine/extra has no row"
+  "client/launch/Boot.cpp|client/net/KtTcpNetwork.h|client/launch/Boot.cpp includes client/net/KtTcpNetwork.h"
 )
 foreach(c ${cases})
   string(REPLACE "|" ";" parts "${c}")
@@ -69,6 +70,11 @@ foreach(c ${cases})
   file(APPEND "${tree}/${file}" "#include \"${include}\"\n")
   check(FALSE "${file} including ${include}" "${text}")
 endforeach()
+
+# The player's installer alone may reach every subsystem.
+make_tree("base lua")
+file(WRITE "${tree}/client/launch/ClientSetup.cpp" "#include \"client/net/Bindings.h\"\n")
+check(TRUE "the installer including client/net" "")
 
 make_tree("lua base")
 check(FALSE "engine list out of order" "engine/lua is listed before engine/base")
