@@ -26,6 +26,7 @@ class Component;
 class Light;
 class Material;
 class Rigidbody;
+class TrailRenderer;
 class Transform;
 
 // Transforms: position.
@@ -143,6 +144,11 @@ Vector2Tweener DOTiling(Material* target, Vector2 endValue, const std::string& p
 Vector4Tweener DOVector(Material* target, Vector4 endValue, const std::string& property, float duration);
 Tweener DOBlendableColor(Material* target, Color endValue, float duration);
 Tweener DOBlendableColor(Material* target, Color endValue, const std::string& property, float duration);
+
+// Trail renderers: start and end width together (x start, y end), and the seconds a point stays. Non-finite end
+// values, and a negative time, throw std::invalid_argument.
+Vector2Tweener DOResize(TrailRenderer* target, float toStartWidth, float toEndWidth, float duration);
+FloatTweener DOTime(TrailRenderer* target, float endValue, float duration);
 
 // Audio.
 FloatTweener DOPitch(AudioSource* target, float endValue, float duration);

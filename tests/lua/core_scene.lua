@@ -112,4 +112,107 @@ function tests.tween_alpha_from_lua()
     velko.TweenAlpha.DOKill(nil)
 end
 
+local function uiNode(name, parent, w, h)
+    local o = SO(name)
+    local rt = o:AddComponent("engine.RectTransform")
+    if parent then rt:SetParent(parent, false) end
+    rt.sizeDelta = engine.Vector2(w, h)
+    return rt
+end
+
+function tests.effect_helpers()
+    local cam = SO("LMainCam")
+    cam.tag = "MainCamera"
+    local camera = cam:AddComponent("engine.Camera")
+    G.OpenMainCameraDepthTexture(true)
+    T.eq(camera.depthTextureMode, 1)
+    G.OpenMainCameraDepthTexture(false)
+    T.eq(camera.depthTextureMode, 0)
+    cam:SetActive(false)
+
+    local sun = SO("LSun")
+    local light = sun:AddComponent("engine.Light")
+    G.SetLightAttr(sun.transform, 0, 90, 0, 1, 0, 0, 3)
+    nearV(sun.transform.forward, V3(1, 0, 0), "turned")
+    T.eq({light.intensity, light.color.r, light.color.g, light.color.a}, {3, 1, 0, 1})
+    T.raises(function() G.SetLightAttr(SO("LNoLight").transform, 0, 0, 0, 1, 1, 1, 1) end, "no light")
+    G.SetLightAttr(nil, 0, 0, 0, 1, 1, 1, 1)
+
+    local line = SO("LLine"):AddComponent("engine.LineRenderer")
+    line.positionCount = 3
+    G.SetLineRendererPositionByIndex(line, 1, 2, 3, 4, 5, 6)
+    nearV(line:GetPosition(1), V3(4, 5, 6))
+    T.eq(line.positionCount, 3)
+    line.positionCount = 1
+    T.raises(function() G.SetLineRendererPositionByIndex(line, 1, 2, 3, 4, 5, 6) end, "2 are needed")
+
+    local fx = SO("LFx")
+    local blade = SO("LBlade")
+    blade.transform.parent = fx.transform
+    local trail = blade:AddComponent("engine.TrailRenderer")
+    G.SetWeaponTrailLayer(fx, 8)
+    T.eq({fx.layer, blade.layer}, {0, 8})
+    T.raises(function() G.SetWeaponTrailLayer(fx, 40) end, "outside 0-31")
+    G.UseWeaponTrail(fx, false)
+    T.falsy(trail.enabled)
+    local ps = blade:AddComponent("engine.ParticleSystem")
+    G.SetParticleSystemSpeed(fx, 2)
+    T.eq(ps.simulationSpeed, 2)
+    ps:Stop()
+    fx:SetActive(false)
+    G.PlayEffectGo(fx)
+    T.truthy(fx.activeSelf)
+    T.truthy(ps.isPlaying)
+end
+
+function tests.ui_helpers()
+    local root = uiNode("LUIRoot", nil, 100, 100)
+    G.SetUISortingOrder(root.sceneObject, true, 5)
+    local canvas = root.sceneObject:GetComponent("engine.Canvas")
+    T.eq({canvas.overrideSorting, canvas.sortingOrder}, {true, 5})
+    T.falsy(root.sceneObject:GetComponent("engine.GraphicRaycaster"):IsNull())
+    T.raises(function() G.SetUISortingOrder(nil, true, 1) end, "go is null")
+    T.raises(function() G.SetUIGray(nil, true) end, "go is null")
+
+    local icon = uiNode("icon", root, 10, 10).sceneObject:AddComponent("engine.Image")
+    icon.sprite = G.CreateSpriteFromTexture(engine.Texture2D(8, 4))
+    T.eq({icon.sprite.rect.width, icon.sprite.rect.height, icon.sprite.pixelsPerUnit}, {8, 4, 100})
+    T.isnil(G.CreateSpriteFromTexture(nil))
+    G.SetUIGray(root.sceneObject, true)
+    T.eq({icon.color.r, icon.color.a}, {0, 1})
+    G.SetRaycastTarget(icon, false)
+    T.falsy(G.IsRaycastTargetEnabled(icon))
+    T.falsy(G.IsRaycastTargetEnabled(nil))
+
+    local box = uiNode("LBox", nil, 100, 100)
+    G.SetAnchoredPosition(box, 10, 20, 0)
+    local corners = G.GetWorldCorners(box)
+    T.eq(#corners, 4)
+    nearV(corners[1], V3(-40, -30, 0), "bottom-left")
+    nearV(corners[3], V3(60, 70, 0), "top-right")
+    T.isnil(G.GetWorldCorners(nil))
+    local zeros = G.GetRectTransWorldCorners(nil)
+    T.eq(#zeros, 4)
+    for i = 1, 4 do nearV(zeros[i], V3(0, 0, 0)) end
+
+    local found = G.GetChildImages(root, {"icon", "missing", "icon"})
+    T.same(found[1], icon)
+    T.isnil(found[2])
+    T.same(found[3], icon)
+    T.isnil(G.GetChildTexts(root, {"icon"})[1])
+    T.raises(function() G.GetChildImages(nil, {"icon"}) end, "parent is null")
+
+    local cam = SO("LEye"):AddComponent("engine.Camera")
+    local hud = uiNode("LHud", nil, 20, 20)
+    hud.position = V3(0, 0, 5)
+    local unit = SO("LUnit").transform
+    unit.position = V3(1, -2, 10)
+    local ok, at = G.TransformWorld2RectPos(cam, cam, unit, hud, 2)
+    T.truthy(ok)
+    T.near(at.x, 0.5, 1e-4)
+    ok, at = G.PosWorld2RectPos(cam, nil, 1, 1, 10, hud, 0, engine.Vector2(0, 0))
+    T.falsy(ok)
+    T.eq({at.x, at.y}, {0, 0})
+end
+
 return T.run(tests)

@@ -80,4 +80,21 @@ function tests.rigid_body_forms_move_the_body()
     nearV(go.transform.forward, V3(1, 0, 0), "after DORotate")
 end
 
+function tests.trail_widths_and_time()
+    local trail = engine.SceneObject("TweenTrail"):AddComponent("engine.TrailRenderer")
+    trail.startWidth = 1
+    trail.endWidth = 1
+    trail.time = 1
+    TO.SetEase(TS.DOResize(trail, 0.5, 0, 1), 1)
+    TO.SetEase(TS.DOTime(trail, 0.2, 1), 1)
+    host.Step(1, 0.5)
+    T.near(trail.startWidth, 0.75, 1e-5, "start width halfway")
+    T.near(trail.endWidth, 0.5, 1e-5, "end width halfway")
+    T.near(trail.time, 0.6, 1e-5, "time halfway")
+    T.int(TS.DOComplete(trail), 2, "both tweens have the trail as target")
+    T.near(trail.time, 0.2, 1e-6)
+    T.raises(function() TS.DOTime(trail, -1, 1) end, "negative")
+    T.raises(function() TS.DOResize(nil, 1, 1, 1) end, "")
+end
+
 return T.run(tests)

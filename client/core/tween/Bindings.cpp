@@ -24,6 +24,7 @@
 #include "client/core/tween/TweenShortcutsUI.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -350,6 +351,8 @@ void RegisterShortcuts(engine::LuaEnv& env) {
         .Static("DOBlendableColor", Pick<Tweener(Light*, Color, float)>(&S::DOBlendableColor))
         .Static("DOBlendableColor", Pick<Tweener(Material*, Color, float)>(&S::DOBlendableColor))
         .Static("DOBlendableColor", Pick<Tweener(Material*, Color, const std::string&, float)>(&S::DOBlendableColor))
+        .Static("DOResize", Wrap(&S::DOResize))
+        .Static("DOTime", Wrap(&S::DOTime))
         .Static("DOPitch", Wrap(&S::DOPitch))
         .Static("DOTimeScale", Wrap(&S::DOTimeScale));
     // Colour and alpha: materials, lights, cameras, then the UI graphics.

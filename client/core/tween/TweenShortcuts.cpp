@@ -231,6 +231,13 @@ engine::Tweener TweenShortcuts::DOBlendableColor(engine::Material* target, engin
                                                  const std::string& property, float duration) {
     return engine::DOBlendableColor(target, endValue, property, duration);
 }
+engine::Vector2Tweener TweenShortcuts::DOResize(engine::TrailRenderer* target, float toStartWidth, float toEndWidth,
+                                                float duration) {
+    return engine::DOResize(target, toStartWidth, toEndWidth, duration);
+}
+engine::FloatTweener TweenShortcuts::DOTime(engine::TrailRenderer* target, float endValue, float duration) {
+    return engine::DOTime(target, endValue, duration);
+}
 engine::FloatTweener TweenShortcuts::DOPitch(engine::AudioSource* target, float endValue, float duration) {
     return engine::DOPitch(target, endValue, duration);
 }

@@ -157,6 +157,10 @@ public:
     static engine::Tweener DOBlendableColor(engine::Material* target, engine::Color endValue, float duration);
     static engine::Tweener DOBlendableColor(engine::Material* target, engine::Color endValue,
                                             const std::string& property, float duration);
+    // Trail renderers: both widths at once, and how long points stay.
+    static engine::Vector2Tweener DOResize(engine::TrailRenderer* target, float toStartWidth, float toEndWidth,
+                                           float duration);
+    static engine::FloatTweener DOTime(engine::TrailRenderer* target, float endValue, float duration);
     // Audio.
     static engine::FloatTweener DOPitch(engine::AudioSource* target, float endValue, float duration);
     // A tween's own time scale.

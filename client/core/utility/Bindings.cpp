@@ -23,8 +23,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/base/Format.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector4.h"
 #include "engine/lua/Class.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Bindings.h"
 #include "engine/scene/RectTransform.h"
@@ -32,6 +37,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/web/Download.h"
 #include "engine/web/WebRequest.h"
 
@@ -348,7 +354,10 @@ void BindGameUtility(engine::LuaEnv& env) {
 void BindSceneHelpers(engine::LuaEnv& env) {
     ObjectExplosion::RegisterType();
     using G = GameUtility;
+    using engine::Camera;
+    using engine::RectTransform;
     using engine::Transform;
+    using engine::Vector2;
     engine::lua::Class<G>(env, "velko.GameUtility")
         .Static("SetLightMap", &G::SetLightMap)
         .Static("SetSkyBox", &G::SetSkyBox)
@@ -377,6 +386,44 @@ void BindSceneHelpers(engine::LuaEnv& env) {
                 [](Transform* parent, const Names& names) { return G::GetChildTransforms(parent, NamesOf(names)); })
         .Static("GetChildRectTrans",
                 [](Transform* parent, const Names& names) { return G::GetChildRectTrans(parent, NamesOf(names)); })
+        .Static("GetChildTexts",
+                [](Transform* parent, const Names& names) { return G::GetChildTexts(parent, NamesOf(names)); })
+        .Static("GetChildImages",
+                [](Transform* parent, const Names& names) { return G::GetChildImages(parent, NamesOf(names)); })
+        .Static("OpenMainCameraDepthTexture", &G::OpenMainCameraDepthTexture)
+        .Static("SetShadowHeight", &G::SetShadowHeight)
+        .Static("ClipGameObjectWithBounds", &G::ClipGameObjectWithBounds)
+        .Static("SetParticleSystemSpeed", &G::SetParticleSystemSpeed)
+        .Static("PlayEffectGo", &G::PlayEffectGo)
+        .Static("SetWeaponTrailLayer", &G::SetWeaponTrailLayer)
+        .Static("UseWeaponTrail", &G::UseWeaponTrail)
+        .Static("SetLightAttr", &G::SetLightAttr)
+        .Static("SetLineRendererPositionByIndex", &G::SetLineRendererPositionByIndex)
+        .Static("SetUISortingOrder", &G::SetUISortingOrder)
+        .Static("SetUIGray", &G::SetUIGray)
+        .Static("SetRaycastTarget", &G::SetRaycastTarget)
+        .Static("IsRaycastTargetEnabled", &G::IsRaycastTargetEnabled)
+        .Static("SetAnchoredPosition", &G::SetAnchoredPosition)
+        .Static("GetWorldCorners", &G::GetWorldCorners)
+        .Static("GetRectTransWorldCorners", &G::GetRectTransWorldCorners)
+        .Static("KeepCenterAlign", &G::KeepCenterAlign)
+        // The out point comes back after the answer: ok, recPos = TransformWorld2RectPos(...). A trailing
+        // placeholder for it is accepted and ignored.
+        .Static("TransformWorld2RectPos",
+                [](const Camera* mainCam, const Camera* uiCam, const Transform* tr, const RectTransform* rectTr,
+                   float offSetY, std::optional<Vector2>) {
+                    Vector2 recPos;
+                    const bool ok = G::TransformWorld2RectPos(mainCam, uiCam, tr, rectTr, offSetY, recPos);
+                    return std::pair{ok, recPos};
+                })
+        .Static("PosWorld2RectPos",
+                [](const Camera* mainCam, const Camera* uiCam, float wX, float wY, float wZ,
+                   const RectTransform* rectTr, float offSetY, std::optional<Vector2>) {
+                    Vector2 recPos;
+                    const bool ok = G::PosWorld2RectPos(mainCam, uiCam, wX, wY, wZ, rectTr, offSetY, recPos);
+                    return std::pair{ok, recPos};
+                })
+        .Static("CreateSpriteFromTexture", &G::CreateSpriteFromTexture)
         .Static(
             "ForceCrossFade",
             [](engine::Animator* animator, const std::string& name, float duration, int layer, float normalizedTime) {

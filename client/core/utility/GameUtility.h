@@ -21,12 +21,20 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Download;
+class Graphic;
+class Image;
+class LineRenderer;
 class Material;
 class RectTransform;
 class SceneObject;
+class Sprite;
+class Text;
 class Texture2D;
 class Transform;
+struct Vector2;
+struct Vector4;
 class AssetBundle;
 class AssetBundleCreateRequest;
 class WebRequest;
@@ -181,6 +189,64 @@ public:
                                                               std::span<const std::string> names);
     static std::vector<engine::RectTransform*> GetChildRectTrans(engine::Transform* parent,
                                                                  std::span<const std::string> names);
+
+    static std::vector<engine::Text*> GetChildTexts(engine::Transform* parent, std::span<const std::string> names);
+    static std::vector<engine::Image*> GetChildImages(engine::Transform* parent, std::span<const std::string> names);
+
+    // ---------------------------------------------------------------- effect helpers (GameUtilityEffects.cpp)
+    // Same null rule as the scene helpers. "Active only" walks skip inactive objects; "inactive included" do not.
+
+    // The main camera's depth-texture mode: depth, or none; nothing without a main camera.
+    static void OpenMainCameraDepthTexture(bool isOpen);
+    // "_ShadowHeight" = y + offsetY on each renderer's own first material (active only) that has it.
+    static void SetShadowHeight(engine::SceneObject* go, float y, float offsetY);
+    // "_ClipRegions" = clipRegion on every own material slot that has it (inactive included).
+    static void ClipGameObjectWithBounds(engine::Transform* trans, const engine::Vector4& clipRegion);
+    // Every particle system (active only); a negative or non-finite speed throws std::invalid_argument.
+    static void SetParticleSystemSpeed(engine::SceneObject* go, float speed);
+    // Activates the object, then plays every particle system below it (inactive included) with its children.
+    static void PlayEffectGo(engine::SceneObject* effectGO);
+    // The weapon trails are the trail renderers (active only): their objects' layer (0-31, else
+    // std::out_of_range), and on/off (switching on starts a trail afresh).
+    static void SetWeaponTrailLayer(engine::SceneObject* go, int layer);
+    static void UseWeaponTrail(engine::SceneObject* go, bool isUse);
+    // Local rotation from Euler degrees, then colour (r, g, b, 1) and intensity of the light on the same object;
+    // a transform without a light is a caller error (after the rotation).
+    static void SetLightAttr(engine::Transform* tr, float rotateX, float rotateY, float rotateZ, float r, float g,
+                             float b, float intensity);
+    // Points 0 and 1; a line of fewer than two points throws std::out_of_range and keeps its points.
+    static void SetLineRendererPositionByIndex(engine::LineRenderer* lr, float x1, float y1, float z1, float x2,
+                                               float y2, float z2);
+
+    // ---------------------------------------------------------------- UI helpers (GameUtilityUI.cpp)
+
+    // isUI: the object's canvas and graphic raycaster (each added when missing), sorting overridden to order;
+    // otherwise the sorting order of every renderer (active only). A null object is a caller error.
+    static void SetUISortingOrder(engine::SceneObject* go, bool isUI, int order);
+    // Images with a sprite (active only) go black when grey, white otherwise. A null object is a caller error.
+    static void SetUIGray(engine::SceneObject* go, bool isGray);
+    static void SetRaycastTarget(engine::Graphic* g, bool enabled);
+    static bool IsRaycastTargetEnabled(const engine::Graphic* g);
+    static void SetAnchoredPosition(engine::RectTransform* rt, float x, float y, float z);
+    // World corners: bottom-left, top-left, top-right, bottom-right. Null for a null rectangle.
+    static std::optional<std::vector<engine::Vector3>> GetWorldCorners(const engine::RectTransform* rectTransform);
+    // The same, four zero vectors for a null rectangle.
+    static std::vector<engine::Vector3> GetRectTransWorldCorners(const engine::RectTransform* rectTrans);
+    // Shifts srcTrans's anchored x so that its bounds' centre lines up with centerTrans's, measured in the space
+    // of centerTrans's parent. Nothing when either is null or centerTrans has no parent; a srcTrans that is no UI
+    // rectangle is a caller error. srcTrans keeps its parent and its place among its siblings.
+    static void KeepCenterAlign(engine::Transform* srcTrans, engine::Transform* centerTrans);
+    // tr's world position raised by offSetY, through mainCam to the screen, then into rectTr's local space as
+    // uiCam sees it. False with recPos (0, 0) when a camera, tr or rectTr is null or the point misses the plane.
+    static bool TransformWorld2RectPos(const engine::Camera* mainCam, const engine::Camera* uiCam,
+                                       const engine::Transform* tr, const engine::RectTransform* rectTr,
+                                       float offSetY, engine::Vector2& recPos);
+    static bool PosWorld2RectPos(const engine::Camera* mainCam, const engine::Camera* uiCam, float wX, float wY,
+                                 float wZ, const engine::RectTransform* rectTr, float offSetY,
+                                 engine::Vector2& recPos);
+    // The whole texture, pivot in the centre, 100 texels per unit, owned by the runtime asset store; null for a
+    // null texture.
+    static engine::Sprite* CreateSpriteFromTexture(engine::Texture2D* t);
 
     // Caller error for a null animator.
     static void ForceCrossFade(engine::Animator* animator, const std::string& name, float transitionDuration,

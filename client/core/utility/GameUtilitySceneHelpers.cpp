@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/core/logging/Logger.h"
 #include "client/core/utility/GameUtility.h"
+#include "client/core/utility/GameUtilitySupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Quaternion.h"
 #include "engine/render/Material.h"
@@ -21,32 +21,13 @@ namespace velko {
 namespace {
 
 using engine::Vector3;
-
-// Null covers destroyed objects too.
-bool Live(const engine::Object* o) { return o && !o->IsDestroyed(); }
-
-void CheckLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0-31");
-}
+using gameutility::CheckLayer;
+using gameutility::ChildLookUp;
+using gameutility::Live;
 
 void LayerChildrenFirst(engine::Transform& t, int layer) {
     for (engine::Transform* child : t.GetChildren()) LayerChildrenFirst(*child, layer);
     t.GetSceneObject()->SetLayer(layer);
-}
-
-template <class Out, class Pick>
-std::vector<Out*> ChildLookUp(engine::Transform* parent, std::span<const std::string> names, Pick pick) {
-    if (!Live(parent)) throw std::invalid_argument("GetChild: parent is null");
-    std::vector<Out*> out(names.size(), nullptr);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        engine::Transform* child = parent->Find(names[i]);
-        if (!child) {
-            Logger::LogError("Cannot find " + names[i]);
-            continue;
-        }
-        out[i] = pick(*child);
-    }
-    return out;
 }
 
 }  // namespace

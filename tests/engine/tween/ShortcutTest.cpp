@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleTypes.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -149,6 +152,35 @@ TEST_F(ShortcutTest, CameraLightMaterialAndAudioProperties) {
         EXPECT_FLOAT_EQ(c.read(), c.atEnd) << c.name;
     }
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(ShortcutTest, TrailWidthsMoveTogetherAndItsTimeNeverGoesBelowZero) {
+    RegisterParticleTypes();
+    auto* trail = SceneObject::Create("Blade")->AddComponent<TrailRenderer>();
+    trail->SetStartWidth(1.0f);
+    trail->SetEndWidth(0.5f);
+    trail->SetTime(0.4f);
+    DOResize(trail, 0.2f, 0.0f, 1.0f).SetEase(Ease::Linear);
+    player.Step(0.5);
+    EXPECT_NEAR(trail->GetStartWidth(), 0.6f, 1e-5f);
+    EXPECT_NEAR(trail->GetEndWidth(), 0.25f, 1e-5f);
+    player.Step(0.5);
+    EXPECT_FLOAT_EQ(trail->GetStartWidth(), 0.2f);
+    EXPECT_FLOAT_EQ(trail->GetEndWidth(), 0.0f);
+
+    // OutBack passes its end on the way (about 10 % at 0.6): the trail holds at 0 and the tween lives on.
+    Tweener time = DOTime(trail, 0.0f, 1.0f).SetEase(Ease::OutBack);
+    player.Step(0.6);
+    EXPECT_FLOAT_EQ(trail->GetTime(), 0.0f);
+    EXPECT_TRUE(time.IsActive());
+    player.Step(0.4);
+    EXPECT_FLOAT_EQ(trail->GetTime(), 0.0f);
+    EXPECT_FALSE(time.IsActive());
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_THROW(DOResize(trail, nan, 0.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(DOTime(trail, -1.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(DOTime(static_cast<TrailRenderer*>(nullptr), 1.0f, 1.0f), std::invalid_argument);
 }
 
 TEST_F(ShortcutTest, ControlsReachTheTweensOfOneObject) {
