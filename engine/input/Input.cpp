@@ -118,15 +118,16 @@ struct InputState {
         pointers.clear();
         for (const TouchRecord& t : touches) {
             const bool ended = t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
-            pointers.push_back({t.touch.fingerId, t.touch.position, t.touch.deltaPosition, t.began, ended, !ended});
+            pointers.push_back({t.touch.fingerId, t.touch.position, t.touch.deltaPosition, t.began, ended, !ended,
+                                t.touch.phase == TouchPhase::Canceled});
         }
         bool leftListed = false;
         for (std::size_t b = 0; b < held.size(); ++b) {
             if (!held[b] && !down[b] && !up[b]) continue;
-            pointers.push_back({-1 - static_cast<int>(b), mousePosition, mouseDelta, down[b], up[b], held[b]});
+            pointers.push_back({-1 - static_cast<int>(b), mousePosition, mouseDelta, down[b], up[b], held[b], false});
             leftListed = leftListed || b == 0;
         }
-        if (mouseMoved && !leftListed) pointers.push_back({Input::MouseLeft, mousePosition, mouseDelta, false, false, false});
+        if (mouseMoved && !leftListed) pointers.push_back({Input::MouseLeft, mousePosition, mouseDelta, false, false, false, false});
     }
 
     void Update() {

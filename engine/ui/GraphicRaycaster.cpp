@@ -1,6 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/base/Plane.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -26,7 +28,7 @@ Camera* GraphicRaycaster::GetEventCamera() const {
 }
 
 void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
-    if (!IsActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled() || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return;
     Canvas* canvas = GetCanvas();
     if (!canvas) return;
     const Camera* camera = canvas->GetEventCamera();
@@ -53,6 +55,7 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
         RaycastResult r;
         r.gameObject = g->GetSceneObject();
         r.graphic = g;
+        r.module = Ref<Component>(const_cast<GraphicRaycaster*>(this));
         r.depth = g->GetDepth();
         r.sortingOrder = canvas->sortingOrder;
         r.screenPosition = screenPoint;
@@ -66,6 +69,20 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
     std::stable_sort(found.begin(), found.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     results.insert(results.end(), found.begin(), found.end());
+}
+
+std::optional<int> GraphicRaycaster::OverlayOrder() const {
+    const Canvas* c = GetCanvas();
+    if (!c || c->GetEventCamera()) return std::nullopt;
+    return c->sortingOrder;
+}
+
+void GraphicRaycaster::OnEnable() {
+    EventSystem::AddRaycaster(*this, *this);
+}
+
+void GraphicRaycaster::OnDisable() {
+    EventSystem::RemoveRaycaster(*this);
 }
 
 }  // namespace engine
