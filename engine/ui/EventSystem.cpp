@@ -93,16 +93,42 @@ void EventSystem::RemoveRaycaster(const Component& component) {
     }
 }
 
+namespace {
+
+// A hit with what ranks it against the hits of other raycasters.
+struct Ranked {
+    std::optional<int> overlay;
+    float cameraDepth = 0.0f;
+    bool graphic = false;
+    RaycastResult result;
+};
+
+Ranked RankOf(const Raycaster& raycaster, RaycastResult hit) {
+    const Camera* camera = raycaster.GetEventCamera();
+    return {raycaster.OverlayOrder(), camera ? camera->depth : 0.0f, raycaster.IsGraphic(), std::move(hit)};
+}
+
+// Whether a is drawn over b. Each raycaster's own order agrees with this, so its first hit is its best one.
+bool Over(const Ranked& a, const Ranked& b) {
+    if (a.overlay.has_value() != b.overlay.has_value()) return a.overlay.has_value();
+    if (a.overlay && *a.overlay != *b.overlay) return *a.overlay > *b.overlay;
+    if (!a.overlay) {
+        if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+        if (a.graphic != b.graphic) return a.graphic;
+    }
+    const RaycastResult& l = a.result;
+    const RaycastResult& r = b.result;
+    if (l.sortingOrder != r.sortingOrder) return l.sortingOrder > r.sortingOrder;
+    if (l.depth != r.depth) return l.depth > r.depth;
+    return l.distance < r.distance;
+}
+
+}  // namespace
+
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     EventState* s = Existing();
     if (!s || !Finite(eventData.position)) return;
-    struct Ranked {
-        std::optional<int> overlay;
-        float cameraDepth;
-        bool graphic;
-        RaycastResult result;
-    };
     std::vector<Ranked> ranked;
     std::vector<RaycastResult> hits;
     for (const EventState::Entry& entry : s->raycasters) {
@@ -110,29 +136,26 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
         if (!c || !c->IsActiveAndEnabled()) continue;
         hits.clear();
         entry.raycaster->Raycast(eventData.position, hits);
-        if (hits.empty()) continue;
-        const std::optional<int> overlay = entry.raycaster->OverlayOrder();
-        const Camera* camera = entry.raycaster->GetEventCamera();
-        const float depth = camera ? camera->depth : 0.0f;
-        const bool graphic = entry.raycaster->IsGraphic();
-        for (RaycastResult& h : hits) ranked.push_back({overlay, depth, graphic, std::move(h)});
+        for (RaycastResult& h : hits) ranked.push_back(RankOf(*entry.raycaster, std::move(h)));
     }
     // Stable: equal hits keep the raycasters' enable order and each raycaster's own order.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.overlay.has_value() != b.overlay.has_value()) return a.overlay.has_value();
-        if (a.overlay && *a.overlay != *b.overlay) return *a.overlay > *b.overlay;
-        if (!a.overlay) {
-            if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
-            if (a.graphic != b.graphic) return a.graphic;
-        }
-        const RaycastResult& l = a.result;
-        const RaycastResult& r = b.result;
-        if (l.sortingOrder != r.sortingOrder) return l.sortingOrder > r.sortingOrder;
-        if (l.depth != r.depth) return l.depth > r.depth;
-        return l.distance < r.distance;
-    });
+    std::stable_sort(ranked.begin(), ranked.end(), Over);
     results.reserve(ranked.size());
     for (Ranked& r : ranked) results.push_back(std::move(r.result));
+}
+
+Ref<SceneObject> EventSystem::TopmostHit(Vector2 position) const {
+    EventState* s = Existing();
+    if (!s || !Finite(position)) return {};
+    std::optional<Ranked> best;
+    RaycastResult hit;
+    for (const EventState::Entry& entry : s->raycasters) {
+        const Component* c = entry.component.Get();
+        if (!c || !c->IsActiveAndEnabled() || !entry.raycaster->RaycastTopmost(position, hit)) continue;
+        Ranked candidate = RankOf(*entry.raycaster, std::move(hit));
+        if (!best || Over(candidate, *best)) best = std::move(candidate);
+    }
+    return best ? best->result.gameObject : Ref<SceneObject>();
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -159,7 +182,6 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
     if (!IsActiveAndEnabled()) return;
     const Ref<EventSystem> self(this);
     const int threshold = pixelDragThreshold;
-    std::vector<RaycastResult> hits;
     for (const PointerState& p : pointers) {
         // Handlers may disable or destroy this system; what is left of the frame is then dropped.
         if (!self || !IsActiveAndEnabled()) return;
@@ -173,8 +195,7 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
         e.position = p.position;
         e.button = touch ? PointerEventData::InputButton::Left
                          : static_cast<PointerEventData::InputButton>(-1 - p.pointerId);
-        RaycastAll(e, hits);
-        e.pointerCurrentRaycast = hits.empty() ? Ref<SceneObject>() : hits.front().gameObject;
+        e.pointerCurrentRaycast = TopmostHit(e.position);
 
         if (p.pressedThisFrame) {
             record->pressed = true;

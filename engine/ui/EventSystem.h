@@ -67,6 +67,8 @@ private:
         Ref<SceneObject> lastClick;    // for counting multi-clicks
     };
     std::shared_ptr<PointerRecord> RecordOf(int pointerId, bool& created);
+    // The object RaycastAll would list first.
+    Ref<SceneObject> TopmostHit(Vector2 position) const;
     static void Press(PointerEventData& e, bool touch);
     static void Drag(PointerEventData& e, int threshold);
     static void Release(PointerEventData& e, PointerRecord& record, bool touch, bool canceled);

@@ -1,8 +1,8 @@
 #pragma once
 // The raycaster of a canvas (on the canvas's object): finds every raycast-target graphic of that canvas under a
-// screen point, topmost (highest drawing depth) first, as the UI event system needs it. Graphics of a nested
-// canvas belong to that canvas. The canvas's event camera maps the point to a ray (none: an overlay canvas, screen
-// pixels are canvas x, y). With a camera, graphics behind it are skipped, and blocking objects (3D colliders on
+// screen point, topmost (highest drawing depth) first, as the UI event system needs it: those its root canvas's last
+// update counted, in that update's drawing order. Graphics of a nested canvas belong to that canvas. The canvas's
+// event camera maps the point to a ray (none: an overlay canvas, screen pixels are canvas x, y). With a camera, graphics behind it are skipped, and blocking objects (3D colliders on
 // blockingMask) in front of a graphic hide it. Main thread only.
 //
 //   std::vector<engine::RaycastResult> hits;
@@ -39,12 +39,19 @@ public:
     // Appends the hits, topmost first; nothing while this raycaster is not active and enabled, nor for a point
     // that is not finite.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const override;
+    // The first of those without looking further.
+    bool RaycastTopmost(Vector2 screenPoint, RaycastResult& result) const override;
     // An overlay canvas's sorting order.
     std::optional<int> OverlayOrder() const override;
     bool IsGraphic() const override { return true; }
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Hands each hit, topmost first, to take, which answers whether to go on.
+    template <class Take>
+    void Scan(Vector2 screenPoint, Take&& take) const;
 };
 
 }  // namespace engine

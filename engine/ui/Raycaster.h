@@ -4,6 +4,7 @@
 // raycaster takes part while it is enabled on an active object (it registers itself in OnEnable). Main thread only.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -35,6 +36,14 @@ public:
     virtual Camera* GetEventCamera() const = 0;
     // Appends the hits, topmost first.
     virtual void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const = 0;
+    // The first hit Raycast would give; a raycaster that can stop early overrides it.
+    virtual bool RaycastTopmost(Vector2 screenPoint, RaycastResult& result) const {
+        std::vector<RaycastResult> hits;
+        Raycast(screenPoint, hits);
+        if (hits.empty()) return false;
+        result = std::move(hits.front());
+        return true;
+    }
     // Set for what is drawn over every camera (an overlay canvas): the value orders such raycasters, higher on top.
     virtual std::optional<int> OverlayOrder() const { return std::nullopt; }
     // Graphics rank over 3D hits of the same camera.

@@ -313,6 +313,9 @@ TEST_F(EventTest, TheTopmostHitRanksAcrossRaycasters) {
     EXPECT_EQ(hits[0].gameObject->GetName(), "High");
     EXPECT_EQ(hits[1].gameObject->GetName(), "Low");
     EXPECT_EQ(hits[2].gameObject->GetName(), "Unit") << "overlay canvases are drawn over every camera";
+    Frame({{Kind::Down, 0, {960, 540}}, {Kind::Up, 0, {960, 540}}});
+    EXPECT_EQ(Take(), (Log{"High.enter", "High.down", "High.up", "High.click", "High.exit"}))
+        << "the dispatch takes the first of those";
 
     low->SetActive(false);
     top->SetActive(false);
