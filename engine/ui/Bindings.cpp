@@ -101,6 +101,13 @@ void BindEvent(LuaEnv& env, const char* name) {
         .ReadOnly("listenerCount", [](const H& h) { return h.Get().GetListenerCount(); });
 }
 
+// A raycaster's hits under a screen point as a list.
+std::vector<RaycastResult> HitsOf(const Raycaster& raycaster, Vector2 screenPoint) {
+    std::vector<RaycastResult> out;
+    raycaster.Raycast(screenPoint, out);
+    return out;
+}
+
 void BindBases(LuaEnv& env) {
     Class<UIBehaviour, Behaviour>(env, "engine.UIBehaviour")
         .ReadOnly("rectTransform", &UIBehaviour::GetRectTransform)
@@ -211,11 +218,7 @@ void BindCanvas(LuaEnv& env) {
         .Property("blockingMask", &GR::blockingMask)
         .ReadOnly("eventCamera", &GR::GetEventCamera)
         // The hits under a screen point, topmost first, as a list.
-        .Method("Raycast", [](const GR& g, Vector2 screenPoint) {
-            std::vector<RaycastResult> out;
-            g.Raycast(screenPoint, out);
-            return out;
-        });
+        .Method("Raycast", [](const GR& g, Vector2 screenPoint) { return HitsOf(g, screenPoint); });
 
     Class<RectTransformUtility>(env, "engine.RectTransformUtility")
         .Static("CalculateRelativeRectTransformBounds",
@@ -406,11 +409,7 @@ void BindEvents(LuaEnv& env) {
     Class<PhysicsRaycaster, Behaviour>(env, "engine.PhysicsRaycaster")
         .Property("eventMask", &PhysicsRaycaster::eventMask)
         .ReadOnly("eventCamera", &PhysicsRaycaster::GetEventCamera)
-        .Method("Raycast", [](const PhysicsRaycaster& r, Vector2 screenPoint) {
-            std::vector<RaycastResult> out;
-            r.Raycast(screenPoint, out);
-            return out;
-        });
+        .Method("Raycast", [](const PhysicsRaycaster& r, Vector2 screenPoint) { return HitsOf(r, screenPoint); });
 
     using T = EventTriggerType;
     lua::Enum<T>(env, "engine.EventTriggerType",
