@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "client/core/utility/GameUtility.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -92,9 +93,7 @@ bool GameUtility::CheckGuiRaycastObjects(engine::PointerEventData* eventData) {
     if (!system) return false;
     if (const std::optional<engine::Vector2> point = FinishedTap()) eventData->pressPosition = eventData->position = *point;
     // The list is empty again however the ray cast ends.
-    struct Emptied {
-        ~Emptied() { raycastResultList.clear(); }
-    } emptied;
+    const engine::ScopeExit emptied([] { raycastResultList.clear(); });
     system->RaycastAll(*eventData, raycastResultList);
     return !raycastResultList.empty();
 }
