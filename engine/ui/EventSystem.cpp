@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/PlayerLocal.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -14,39 +16,27 @@ namespace {
 // A second press on the same target within this many seconds counts as the next click of a run.
 constexpr float kMultiClickSeconds = 0.3f;
 
-// The event systems and raycasters of one player; made on first use, dropped with that player's hooks.
+// The event systems and raycasters of one player; its hook has the current system dispatch the frame's pointers.
 struct EventState {
     struct Entry {
         Ref<Component> component;
         const Raycaster* raycaster;
     };
-    Player* player = nullptr;
     std::vector<Ref<EventSystem>> systems;  // enabled ones, in enable order
     std::vector<Entry> raycasters;          // enabled ones, in enable order
 };
 
-std::weak_ptr<EventState> g_events;
+PlayerLocal<EventState> g_events(Phase::Input, HookOrder::UIEvents, [](EventState&) {
+    EventSystem* current = EventSystem::GetCurrent();
+    if (current && Input::PointersFrame() == Player::Current().GetFrameCount()) current->Process(Input::Pointers());
+});
 
 EventState* Existing() {
-    auto s = g_events.lock();
-    return s && s->player == Player::TryCurrent() ? s.get() : nullptr;
+    return g_events.Existing();
 }
 
 EventState& Current() {
-    Player& player = Player::Current();
-    if (auto s = g_events.lock(); s && s->player == &player) return *s;
-    auto s = std::make_shared<EventState>();
-    s->player = &player;
-    // The hook holds the state; the player drops both when it goes.
-    player.AddHook(
-        Phase::Input,
-        [s] {
-            EventSystem* current = EventSystem::GetCurrent();
-            if (current && Input::PointersFrame() == s->player->GetFrameCount()) current->Process(Input::Pointers());
-        },
-        HookOrder::UIEvents);
-    g_events = s;
-    return *s;
+    return g_events.Current();
 }
 
 bool Finite(Vector2 p) {
