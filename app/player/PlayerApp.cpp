@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/player/InputScript.h"
 #include "app/player/LaunchConsole.h"
 #include "client/core/logging/Logger.h"
 #include "client/core/utility/Setting.h"
@@ -38,18 +39,21 @@ namespace fs = std::filesystem;
 
 std::string Usage() {
     return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]\n"
+           "              [--input FILE]\n"
            "  --package DIR      the package data folder (holds FirstScene.json and AssetBundles/)\n"
            "  --persistent DIR   the persistent data folder (default: $XDG_DATA_HOME/<package folder name>)\n"
            "  --settings FILE    the settings file (default: DIR/settings.json)\n"
            "  --frames N         stop after N frames (default: run until the game quits)\n"
            "  --capture DIR      write the screen as DIR/frame-NNNNNN.png after frames\n"
            "  --capture-every N  capture every N-th frame (default 1)\n"
+           "  --input FILE       pointer actions by frame, one per line: FRAME down|move|up|cancel POINTER X Y\n"
            "  --help             this text\n";
 }
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
-    bool havePackage = false, havePersistent = false, haveSettings = false, haveCapture = false, haveEvery = false;
+    bool havePackage = false, havePersistent = false, haveSettings = false, haveCapture = false, haveEvery = false,
+         haveInput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -64,7 +68,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
             continue;
         }
         const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--frames" ||
-                           arg == "--capture" || arg == "--capture-every";
+                           arg == "--capture" || arg == "--capture-every" || arg == "--input";
         if (!known) throw std::invalid_argument("unknown argument '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
@@ -84,6 +88,9 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--settings") {
             once(haveSettings);
             o.settingsFile = value;
+        } else if (arg == "--input") {
+            once(haveInput);
+            o.inputFile = value;
         } else if (arg == "--capture") {
             once(haveCapture);
             o.captureDir = value;
@@ -156,6 +163,16 @@ private:
 }  // namespace
 
 int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop) {
+    // A bad input file stops the run before anything starts.
+    std::optional<InputScript> input;
+    if (!options.inputFile.empty()) {
+        try {
+            input = InputScript::Load(options.inputFile);
+        } catch (const InputScriptError& e) {
+            err << "player: --input " << e.what() << "\n";
+            return kExitFailure;
+        }
+    }
     std::error_code ec;
     if (!fs::is_directory(options.packageDir, ec)) {
         err << "player: the package folder '" << options.packageDir.string() << "' does not exist or is not a folder\n";
@@ -221,6 +238,7 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     auto next = last;
     while (!(options.frames && frames >= *options.frames)) {
         if (engine::Application::IsQuitRequested() || (stop && stop->load())) break;
+        if (input) input->InjectFrame(frames + 1);
         const auto now = Clock::now();
         player.Step(std::chrono::duration<double>(now - last).count());
         last = now;

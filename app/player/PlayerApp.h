@@ -1,6 +1,7 @@
 #pragma once
 // The headless player's command line and run:
 //   player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]
+//          [--input FILE]
 // Reads the settings, sets up the application services, loads DIR/FirstScene.json and runs frames at the
 // target frame rate on the real clock until the application quits, a stop is requested, or N frames have run.
 
@@ -20,6 +21,7 @@ struct Options {
     std::optional<long long> frames;      // none: until quit
     std::filesystem::path captureDir;     // empty: no frame captures
     long long captureEvery = 1;           // write the screen after every N-th frame
+    std::filesystem::path inputFile;      // empty: no scripted pointer actions (InputScript.h)
     bool help = false;
 };
 
@@ -27,7 +29,7 @@ struct Options {
 // or engine error ends with kExitFailure (or the Quit code when that is not 0); the process ends with
 // kExitInterrupted or kExitTerminated when SIGINT or SIGTERM stopped it.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // the package, settings or first scene cannot be used, or the run failed
+inline constexpr int kExitFailure = 1;  // the package, settings, input file or first scene cannot be used, or the run failed
 inline constexpr int kExitUsage = 2;    // bad command line
 inline constexpr int kExitInterrupted = 128 + 2;   // SIGINT
 inline constexpr int kExitTerminated = 128 + 15;   // SIGTERM

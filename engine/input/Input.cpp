@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 #include "engine/base/Debug.h"
 #include "engine/base/Format.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/PlayerLocal.h"
 
 namespace engine {
 namespace {
@@ -18,10 +18,8 @@ struct TouchRecord {
     bool began = false;  // this frame
 };
 
-// One player's input; made on the first injection or query with a player, dropped with that player.
+// One player's input; made on the first injection with a player, dropped with that player.
 struct InputState {
-    Player* player = nullptr;
-    int hook = 0;
     std::vector<PointerAction> queue;
     std::vector<TouchRecord> touches;  // by finger id
     Vector2 mousePosition;
@@ -118,15 +116,16 @@ struct InputState {
         pointers.clear();
         for (const TouchRecord& t : touches) {
             const bool ended = t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
-            pointers.push_back({t.touch.fingerId, t.touch.position, t.touch.deltaPosition, t.began, ended, !ended});
+            pointers.push_back({t.touch.fingerId, t.touch.position, t.touch.deltaPosition, t.began, ended, !ended,
+                                t.touch.phase == TouchPhase::Canceled});
         }
         bool leftListed = false;
         for (std::size_t b = 0; b < held.size(); ++b) {
             if (!held[b] && !down[b] && !up[b]) continue;
-            pointers.push_back({-1 - static_cast<int>(b), mousePosition, mouseDelta, down[b], up[b], held[b]});
+            pointers.push_back({-1 - static_cast<int>(b), mousePosition, mouseDelta, down[b], up[b], held[b], false});
             leftListed = leftListed || b == 0;
         }
-        if (mouseMoved && !leftListed) pointers.push_back({Input::MouseLeft, mousePosition, mouseDelta, false, false, false});
+        if (mouseMoved && !leftListed) pointers.push_back({Input::MouseLeft, mousePosition, mouseDelta, false, false, false, false});
     }
 
     void Update() {
@@ -141,26 +140,14 @@ struct InputState {
             }
         }
         CollectPointers();
-        frame = player->GetFrameCount();
+        frame = Player::Current().GetFrameCount();
     }
 };
 
-std::weak_ptr<InputState> g_input;
+PlayerLocal<InputState> g_input(Phase::Input, HookOrder::InputState, [](InputState& s) { s.Update(); });
 
 InputState* Existing() {
-    auto s = g_input.lock();
-    return s && s->player == Player::TryCurrent() ? s.get() : nullptr;
-}
-
-InputState& Current() {
-    Player& player = Player::Current();
-    if (auto s = g_input.lock(); s && s->player == &player) return *s;
-    auto s = std::make_shared<InputState>();
-    s->player = &player;
-    // The hook holds the state; the player drops both when it goes.
-    s->hook = player.AddHook(Phase::Input, [s] { s->Update(); }, HookOrder::InputState);
-    g_input = s;
-    return *s;
+    return g_input.Existing();
 }
 
 const std::vector<PointerState> kNoPointers;
@@ -175,7 +162,7 @@ void Input::Inject(const PointerAction& action) {
     if (action.pointerId < MouseMiddle) {
         throw std::invalid_argument(Format("input: no pointer has id {0}", action.pointerId));
     }
-    Current().queue.push_back(action);
+    g_input.Current().queue.push_back(action);
 }
 
 void Input::Reset() {

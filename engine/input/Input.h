@@ -48,6 +48,7 @@ struct PointerState {
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
     bool held = false;  // down after this frame's actions
+    bool canceled = false;  // a touch released by a cancel (no click, no drop)
 };
 
 class Input {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Bindings.h"
 #include "engine/assets/Bindings.h"
+#include "engine/input/Bindings.h"
 #include "engine/lua/Bindings.h"
 #include "engine/lua/Class.h"
 #include "engine/particles/Bindings.h"
@@ -17,12 +18,16 @@
 #include "engine/timeline/Bindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HandlerBindings.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/MaskableGraphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -94,6 +99,13 @@ void BindEvent(LuaEnv& env, const char* name) {
         .Method("RemoveAllListeners", [](H& h) { h.Get().RemoveAllListeners(); })
         .Method("Invoke", [](H& h, A... args) { h.Get().Invoke(args...); })
         .ReadOnly("listenerCount", [](const H& h) { return h.Get().GetListenerCount(); });
+}
+
+// A raycaster's hits under a screen point as a list.
+std::vector<RaycastResult> HitsOf(const Raycaster& raycaster, Vector2 screenPoint) {
+    std::vector<RaycastResult> out;
+    raycaster.Raycast(screenPoint, out);
+    return out;
 }
 
 void BindBases(LuaEnv& env) {
@@ -185,6 +197,7 @@ void BindCanvas(LuaEnv& env) {
     Class<RaycastResult>(env, "engine.RaycastResult", lua::ByValue)
         .ReadOnly("gameObject", [](const RaycastResult& r) { return r.gameObject.Get(); })
         .ReadOnly("graphic", [](const RaycastResult& r) { return r.graphic.Get(); })
+        .ReadOnly("module", [](const RaycastResult& r) { return r.module.Get(); })
         .ReadOnly("distance", [](const RaycastResult& r) { return r.distance; })
         .ReadOnly("depth", [](const RaycastResult& r) { return r.depth; })
         .ReadOnly("sortingOrder", [](const RaycastResult& r) { return r.sortingOrder; })
@@ -205,11 +218,7 @@ void BindCanvas(LuaEnv& env) {
         .Property("blockingMask", &GR::blockingMask)
         .ReadOnly("eventCamera", &GR::GetEventCamera)
         // The hits under a screen point, topmost first, as a list.
-        .Method("Raycast", [](const GR& g, Vector2 screenPoint) {
-            std::vector<RaycastResult> out;
-            g.Raycast(screenPoint, out);
-            return out;
-        });
+        .Method("Raycast", [](const GR& g, Vector2 screenPoint) { return HitsOf(g, screenPoint); });
 
     Class<RectTransformUtility>(env, "engine.RectTransformUtility")
         .Static("CalculateRelativeRectTransformBounds",
@@ -329,6 +338,104 @@ void BindGraphics(LuaEnv& env) {
         .ReadOnly("preferredHeight", &Text::GetPreferredHeight);
 }
 
+// A pointer-event field that holds an object: reads nil once the object is gone.
+template <class C>
+void ObjectField(C& cls, const char* name, Ref<SceneObject> PointerEventData::*field) {
+    cls.Property(
+        name, [field](const PointerEventData& e) { return (e.*field).Get(); },
+        [field](PointerEventData& e, SceneObject* o) { e.*field = Ref<SceneObject>(o); });
+}
+
+// What an event-trigger entry written in Lua receives: a copy of the event as its own type.
+std::shared_ptr<BaseEventData> CopyOfEvent(const BaseEventData& e) {
+    if (const auto* p = dynamic_cast<const PointerEventData*>(&e)) return std::make_shared<PointerEventData>(*p);
+    return std::make_shared<BaseEventData>(e);
+}
+
+void BindEvents(LuaEnv& env) {
+    Class<BaseEventData>(env, "engine.BaseEventData")
+        .Ctor()
+        .Property("used", &BaseEventData::used)
+        .Method("Use", [](BaseEventData& e) { e.used = true; });
+
+    using P = PointerEventData;
+    auto pointer = Class<P, BaseEventData>(env, "engine.PointerEventData");
+    pointer
+        .Enum<P::InputButton>("InputButton", {{"Left", P::InputButton::Left},
+                                              {"Right", P::InputButton::Right},
+                                              {"Middle", P::InputButton::Middle}})
+        // engine.PointerEventData() or engine.PointerEventData(engine.EventSystem.current): a fresh mouse event.
+        .Factory([](const EventSystem*) { return std::make_shared<P>(); }, Defaults(nullptr))
+        .Property("pointerId", &P::pointerId)
+        .Property("position", &P::position)
+        .Property("delta", &P::delta)
+        .Property("pressPosition", &P::pressPosition)
+        .Property("button", [](const P& e) { return e.button; },
+                  [](P& e, P::InputButton b) {
+                      e.button = EnumInRange(b, P::InputButton::Left, P::InputButton::Middle, "button");
+                  })
+        .Property("clickTime", &P::clickTime)
+        .Property("clickCount", &P::clickCount)
+        .Property("eligibleForClick", &P::eligibleForClick)
+        .Property("dragging", &P::dragging)
+        .Property("useDragThreshold", &P::useDragThreshold)
+        .ReadOnly("hovered",
+                  [](const P& e) {
+                      std::vector<SceneObject*> live;
+                      for (const Ref<SceneObject>& o : e.hovered)
+                          if (o) live.push_back(o.Get());
+                      return live;
+                  })
+        .Method("IsPointerMoving", &P::IsPointerMoving);
+    ObjectField(pointer, "pointerEnter", &P::pointerEnter);
+    ObjectField(pointer, "pointerPress", &P::pointerPress);
+    ObjectField(pointer, "rawPointerPress", &P::rawPointerPress);
+    ObjectField(pointer, "pointerDrag", &P::pointerDrag);
+    ObjectField(pointer, "pointerCurrentRaycast", &P::pointerCurrentRaycast);
+    ObjectField(pointer, "pointerPressRaycast", &P::pointerPressRaycast);
+
+    Class<EventSystem, Behaviour>(env, "engine.EventSystem")
+        .StaticReadOnly("current", &EventSystem::GetCurrent)
+        .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        // The hits under the event's position, topmost first, as a list.
+        .Method("RaycastAll",
+                [](const EventSystem& s, const P& e) {
+                    std::vector<RaycastResult> out;
+                    s.RaycastAll(e, out);
+                    return out;
+                })
+        .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject, Defaults(Input::MouseLeft));
+
+    Class<PhysicsRaycaster, Behaviour>(env, "engine.PhysicsRaycaster")
+        .Property("eventMask", &PhysicsRaycaster::eventMask)
+        .ReadOnly("eventCamera", &PhysicsRaycaster::GetEventCamera)
+        .Method("Raycast", [](const PhysicsRaycaster& r, Vector2 screenPoint) { return HitsOf(r, screenPoint); });
+
+    using T = EventTriggerType;
+    lua::Enum<T>(env, "engine.EventTriggerType",
+                 {{"PointerEnter", T::PointerEnter}, {"PointerExit", T::PointerExit},
+                  {"PointerDown", T::PointerDown},   {"PointerUp", T::PointerUp},
+                  {"PointerClick", T::PointerClick}, {"Drag", T::Drag},
+                  {"Drop", T::Drop},                 {"Scroll", T::Scroll},
+                  {"UpdateSelected", T::UpdateSelected}, {"Select", T::Select},
+                  {"Deselect", T::Deselect},         {"Move", T::Move},
+                  {"InitializePotentialDrag", T::InitializePotentialDrag},
+                  {"BeginDrag", T::BeginDrag},       {"EndDrag", T::EndDrag},
+                  {"Submit", T::Submit},             {"Cancel", T::Cancel}});
+    Class<EventTrigger, Behaviour>(env, "engine.EventTrigger")
+        .ReadOnly("entryCount", &EventTrigger::GetEntryCount)
+        // AddEntry(kind, function(eventData) ... end): the function gets a copy of the event.
+        .Method("AddEntry",
+                [](EventTrigger& t, T kind, LuaFunction<void(std::shared_ptr<BaseEventData>)> fn) {
+                    if (fn.IsEmpty()) throw std::invalid_argument("AddEntry: a function expected, got nil");
+                    t.AddEntry(EnumInRange(kind, T::PointerEnter, T::Cancel, "eventID"))
+                        .AddListener([fn = std::move(fn)](BaseEventData& e) { fn(CopyOfEvent(e)); });
+                })
+        .Method("RemoveEntries",
+                [](EventTrigger& t, T kind) { return t.RemoveEntries(EnumInRange(kind, T::PointerEnter, T::Cancel, "eventID")); });
+    BindEventHandlers<EventTrigger>(env);
+}
+
 void BindWidgets(LuaEnv& env) {
     BindEvent<>(env, "engine.UIEvent");
     BindEvent<float>(env, "engine.UIEventFloat");
@@ -338,6 +445,7 @@ void BindWidgets(LuaEnv& env) {
         .ReadOnly("onClick", [](Button& b) { return HandleOf(b, b.onClick); })
         // A click as the event system gives it: nothing when inactive or not interactable.
         .Method("Press", &Button::Press);
+    BindEventHandlers<Button>(env);
 
     using S = Slider;
     Class<S, Selectable>(env, "engine.Slider")
@@ -415,6 +523,7 @@ void RegisterLua(LuaEnv& env) {
     BindBases(env);
     BindCanvas(env);
     BindGraphics(env);
+    BindEvents(env);
     BindWidgets(env);
 }
 
@@ -430,6 +539,7 @@ void RegisterEngineLua(LuaEnv& env) {
     web::RegisterLua(env);
     assets::RegisterLua(env);
     render::RegisterLua(env);
+    input::RegisterLua(env);
     ui::RegisterLua(env);
     physics::RegisterLua(env);
     anim::RegisterLua(env);

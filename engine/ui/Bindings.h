@@ -1,8 +1,11 @@
 #pragma once
 // The Lua face of the UI toolkit: engine.UIBehaviour, engine.Canvas, engine.CanvasScaler, engine.Graphic,
 // engine.MaskableGraphic, engine.Image, engine.RawImage, engine.Text, engine.Selectable, engine.Button,
-// engine.Slider, engine.InputField, their enums, and the events (engine.UIEvent, engine.UIEventFloat,
-// engine.UIEventString):
+// engine.Slider, engine.InputField, their enums, the events (engine.UIEvent, engine.UIEventFloat,
+// engine.UIEventString), and the event system's types (engine.BaseEventData, engine.PointerEventData,
+// engine.EventSystem, engine.GraphicRaycaster, engine.PhysicsRaycaster, engine.EventTrigger with
+// engine.EventTriggerType); components taking pointer events have their handlers under the fixed names
+// (HandlerBindings.h):
 //
 //   button.onClick:AddListener(function() ... end)      -- returns an id
 //   button.onClick:RemoveListener(fn)                   -- every listener added with that function

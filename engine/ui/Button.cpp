@@ -8,4 +8,8 @@ bool Button::Press() {
     return true;
 }
 
+void Button::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button == PointerEventData::InputButton::Left) Press();
+}
+
 }  // namespace engine

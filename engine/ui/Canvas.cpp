@@ -123,10 +123,12 @@ void Canvas::UpdateCanvas() {
         if (b && b->IsActive() && b->TakeRectChange()) detail::Guarded([b] { b->OnRectTransformDimensionsChange(); });
     }
     int depth = 0;
+    m_drawOrder.clear();
     for (const auto& ref : tree) {
         auto* g = dynamic_cast<Graphic*>(ref.Get());
         if (!g || !g->IsActive()) continue;
         g->m_depth = depth++;
+        m_drawOrder.emplace_back(g);
         detail::Guarded([g] { g->Rebuild(); });
     }
 }

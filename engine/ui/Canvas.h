@@ -8,6 +8,8 @@
 // then counts the drawing order of the active graphics and rebuilds those whose vertices are dirty.
 // ForceUpdateCanvases does the same at once. Nested canvases are updated by their root. Main thread only.
 
+#include <vector>
+
 #include "engine/base/Object.h"
 #include "engine/base/Vector2.h"
 #include "engine/ui/UIBehaviour.h"
@@ -15,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -50,6 +53,9 @@ public:
 
     // The per-frame update of this canvas's tree (nothing unless it is an active root).
     void UpdateCanvas();
+    // The graphics of its tree its last update counted, in drawing order (empty but for root canvases); handles,
+    // as they may have gone since.
+    const std::vector<Ref<Graphic>>& GetDrawOrder() const { return m_drawOrder; }
     // Updates every active root canvas now.
     static void ForceUpdateCanvases();
 
@@ -63,6 +69,7 @@ private:
     float m_scaleFactor = 1.0f;
     float m_referencePixelsPerUnit = 100.0f;
     int m_hook = 0;
+    std::vector<Ref<Graphic>> m_drawOrder;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/base/Vector2.h"
@@ -46,6 +47,7 @@ struct PointerEventData : BaseEventData {
     Ref<SceneObject> pointerDrag;            // the object that takes the drag events
     Ref<SceneObject> pointerCurrentRaycast;  // the object under the pointer now
     Ref<SceneObject> pointerPressRaycast;    // the object under the pointer at the press
+    std::vector<Ref<SceneObject>> hovered;   // the objects entered and not exited yet, the deepest first
 
     bool IsPointerMoving() const { return delta.x != 0.0f || delta.y != 0.0f; }
 };

@@ -1,6 +1,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 
-#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/base/Plane.h"
@@ -10,6 +10,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -25,8 +26,9 @@ Camera* GraphicRaycaster::GetEventCamera() const {
     return c ? c->GetEventCamera() : nullptr;
 }
 
-void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
-    if (!IsActiveAndEnabled()) return;
+template <class Take>
+void GraphicRaycaster::Scan(Vector2 screenPoint, Take&& take) const {
+    if (!IsActiveAndEnabled() || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return;
     Canvas* canvas = GetCanvas();
     if (!canvas) return;
     const Camera* camera = canvas->GetEventCamera();
@@ -43,16 +45,19 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
         }
     }
 
-    std::vector<RaycastResult> found;
-    for (Graphic* g : GetSceneObject()->GetComponentsInChildren<Graphic>()) {
-        if (g->GetCanvas() != canvas || g->GetDepth() < 0 || !g->IsActiveAndEnabled()) continue;
-        if (!g->Raycast(screenPoint, camera)) continue;
+    // The root's last update lists its tree's graphics in drawing order: walked backwards, topmost first.
+    const std::vector<Ref<Graphic>>& drawn = canvas->GetRootCanvas()->GetDrawOrder();
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const Graphic* g = it->Get();
+        if (!g || g->GetDepth() < 0 || !g->IsActiveAndEnabled()) continue;
+        if (!g->Raycast(screenPoint, camera) || g->GetCanvas() != canvas) continue;
         const RectTransform* rt = g->GetRectTransform();
         const Vector3 facing = rt->GetRotation() * Vector3::forward;
         if (ignoreReversedGraphics && Vector3::Dot(ray.direction, facing) <= 0.0f) continue;
         RaycastResult r;
         r.gameObject = g->GetSceneObject();
-        r.graphic = g;
+        r.graphic = const_cast<Graphic*>(g);
+        r.module = Ref<Component>(const_cast<GraphicRaycaster*>(this));
         r.depth = g->GetDepth();
         r.sortingOrder = canvas->sortingOrder;
         r.screenPosition = screenPoint;
@@ -61,11 +66,39 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
             r.distance = Vector3::Dot(r.worldPosition - ray.origin, ray.direction);
             if (r.distance < 0.0f || r.distance > blockDistance) continue;
         }
-        found.push_back(r);
+        if (!take(std::move(r))) return;
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
-    results.insert(results.end(), found.begin(), found.end());
+}
+
+void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
+    Scan(screenPoint, [&](RaycastResult&& r) {
+        results.push_back(std::move(r));
+        return true;
+    });
+}
+
+bool GraphicRaycaster::RaycastTopmost(Vector2 screenPoint, RaycastResult& result) const {
+    bool found = false;
+    Scan(screenPoint, [&](RaycastResult&& r) {
+        result = std::move(r);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::optional<int> GraphicRaycaster::OverlayOrder() const {
+    const Canvas* c = GetCanvas();
+    if (!c || c->GetEventCamera()) return std::nullopt;
+    return c->sortingOrder;
+}
+
+void GraphicRaycaster::OnEnable() {
+    EventSystem::AddRaycaster(*this, *this);
+}
+
+void GraphicRaycaster::OnDisable() {
+    EventSystem::RemoveRaycaster(*this);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The raycaster of a canvas (on the canvas's object): finds every raycast-target graphic of that canvas under a
-// screen point, topmost (highest drawing depth) first, as the UI event system needs it. Graphics of a nested
-// canvas belong to that canvas. The canvas's event camera maps the point to a ray (none: an overlay canvas, screen
-// pixels are canvas x, y). With a camera, graphics behind it are skipped, and blocking objects (3D colliders on
+// screen point, topmost (highest drawing depth) first, as the UI event system needs it: those its root canvas's last
+// update counted, in that update's drawing order. Graphics of a nested canvas belong to that canvas. The canvas's
+// event camera maps the point to a ray (none: an overlay canvas, screen pixels are canvas x, y). With a camera, graphics behind it are skipped, and blocking objects (3D colliders on
 // blockingMask) in front of a graphic hide it. Main thread only.
 //
 //   std::vector<engine::RaycastResult> hits;
@@ -13,6 +13,7 @@
 #include "engine/base/Object.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/ui/Raycaster.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
@@ -22,17 +23,7 @@ class Canvas;
 class Graphic;
 class SceneObject;
 
-struct RaycastResult {
-    Ref<SceneObject> gameObject;
-    Ref<Graphic> graphic;
-    float distance = 0.0f;  // along the camera's ray from its start on the near plane; 0 without a camera
-    int depth = 0;          // the graphic's drawing depth
-    int sortingOrder = 0;   // the canvas's
-    Vector2 screenPosition;
-    Vector3 worldPosition;
-};
-
-class GraphicRaycaster final : public UIBehaviour {
+class GraphicRaycaster final : public UIBehaviour, public Raycaster {
 public:
     // 2D colliders do not exist here, so TwoD blocks nothing and All blocks as ThreeD does.
     enum class BlockingObjects { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
@@ -44,9 +35,23 @@ public:
 
     // The canvas on the same object (null without one or while it is disabled).
     Canvas* GetCanvas() const;
-    Camera* GetEventCamera() const;
-    // Appends the hits, topmost first; nothing while this raycaster is not active and enabled.
-    void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const;
+    Camera* GetEventCamera() const override;
+    // Appends the hits, topmost first; nothing while this raycaster is not active and enabled, nor for a point
+    // that is not finite.
+    void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const override;
+    // The first of those without looking further.
+    bool RaycastTopmost(Vector2 screenPoint, RaycastResult& result) const override;
+    // An overlay canvas's sorting order.
+    std::optional<int> OverlayOrder() const override;
+    bool IsGraphic() const override { return true; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Hands each hit, topmost first, to take, which answers whether to go on.
+    template <class Take>
+    void Scan(Vector2 screenPoint, Take&& take) const;
 };
 
 }  // namespace engine

@@ -11,10 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -49,6 +51,12 @@ void RegisterUITypes() {
 
         RegisterAs<UIBehaviour>("engine.UIBehaviour").Inherits<Behaviour>();
         RegisterAs<EventTrigger>("engine.EventTrigger").Inherits<Behaviour>();
+        RegisterAs<EventSystem>("engine.EventSystem")
+            .Inherits<Behaviour>()
+            .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+        RegisterAs<PhysicsRaycaster>("engine.PhysicsRaycaster")
+            .Inherits<Behaviour>()
+            .Field("eventMask", &PhysicsRaycaster::eventMask);
 
         RegisterAs<Canvas>("engine.Canvas")
             .Inherits<UIBehaviour>()

@@ -35,6 +35,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -448,6 +449,33 @@ void BindSceneHelpers(engine::LuaEnv& env) {
             engine::lua::Defaults(true));
 }
 
+// ---- GameUtility's picking and indicator meshes ----------------------------------------------------------------
+
+void BindPicking(engine::LuaEnv& env) {
+    using G = GameUtility;
+    using engine::Transform;
+    engine::lua::Class<G>(env, "velko.GameUtility")
+        .Static("ScreenPos2TerrainPos", &G::ScreenPos2TerrainPos)
+        .Static("TouchWujiangIndex", &G::TouchWujiangIndex)
+        .Static("CheckGuiRaycastObjects", &G::CheckGuiRaycastObjects)
+        .Static("CreateMeshGo",
+                [](const std::string& name, const std::vector<engine::Vector3>& vertices,
+                   const std::vector<engine::Vector2>& uvs, engine::Material* material, int layer) {
+                    return G::CreateMeshGo(name, vertices, uvs, material, layer);
+                })
+        .Static("CreateLine", &G::CreateLine)
+        .Static("CreateRect", &G::CreateRect)
+        .Static("CreateCircle", &G::CreateCircle)
+        .Static("CreateHalfCircle", &G::CreateHalfCircle)
+        .Static("CreateSector", &G::CreateSector)
+        .Static("CreateRange", &G::CreateRange)
+        // {root, quad}, as a list.
+        .Static("CreateRingSector", [](Transform* parent, engine::Material* mat, int layer) {
+            const auto made = G::CreateRingSector(parent, mat, layer);
+            return std::vector<Transform*>(made.begin(), made.end());
+        });
+}
+
 }  // namespace
 
 void RegisterUtilityLua(engine::LuaEnv& env) {
@@ -455,6 +483,7 @@ void RegisterUtilityLua(engine::LuaEnv& env) {
     BindContainers(env);
     BindGameUtility(env);
     BindSceneHelpers(env);
+    BindPicking(env);
 }
 
 }  // namespace velko

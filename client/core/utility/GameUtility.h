@@ -6,6 +6,7 @@
 // Null versus empty: where Lua may pass nil for a path, the binding hands over "" (both get the same answer);
 // answers that can be null are std::optional. Byte arrays are std::vector<std::uint8_t> (std::span for input).
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "client/core/utility/PlatformConfig.h"
+#include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 
 namespace engine {
 class Animator;
 class Camera;
+struct PointerEventData;
+struct RaycastResult;
 class Download;
 class Graphic;
 class Image;
@@ -259,6 +263,45 @@ public:
     static void ObjectExploded(engine::SceneObject* go, engine::Vector3 pos, float radius, float power, float upward,
                                float clearTime, bool useGravity = true);
 
+    // ---------------------------------------------------------------- picking (GameUtilityPicking.cpp)
+
+    // The hit point on the named layer's colliders under the screen point, seen from the main camera, or
+    // (-1000, -1000, -1000) when nothing is hit (also for a layer name no layer bears). No main camera:
+    // std::logic_error.
+    static engine::Vector3 ScreenPos2TerrainPos(engine::Vector2 screenPos, const std::string& terrainLayer);
+    // The index a finished tap (exactly one touch, ended or cancelled; without touch input, the left mouse button
+    // released this frame) landed on: the name of the collider's object hit on layer (layer & 31) through the
+    // camera, read as a decimal int32 ("  -3 ", "+7"). 0 for no camera or event, no such tap, no hit, a name that is
+    // no number, or a tap that also lands on UI (CheckGuiRaycastObjects).
+    static int TouchWujiangIndex(int layer, engine::Camera* fortressMainCamera, engine::PointerEventData* eventData);
+    // Whether a UI raycaster of the current event system hits the finished tap's point (the event's position and
+    // press position are set to it first); false without an event or an event system. Goes through
+    // raycastResultList, which is empty again when it returns.
+    static bool CheckGuiRaycastObjects(engine::PointerEventData* eventData);
+    // Native only: the shared result list (empty between calls).
+    static const std::vector<engine::RaycastResult>& RaycastResultList();
+
+    // ---------------------------------------------------------------- indicator meshes (GameUtilityIndicators.cpp)
+
+    // One quad object `name` at the world origin, not parented: a mesh of the vertices and uvs with the triangles
+    // 0, 1, 2, 2, 3, 0, a mesh filter, a mesh renderer with the material (none for null), on the layer.
+    // Fewer than 4 vertices, a uv count that differs, or a layer outside 0-31: std::invalid_argument, nothing made.
+    static engine::SceneObject* CreateMeshGo(const std::string& name, std::span<const engine::Vector3> vertices,
+                                             std::span<const engine::Vector2> uvs, engine::Material* material,
+                                             int layer);
+    // Indicators: a root named after the shape under parent (keeping its world rotation and scale, at local
+    // position zero; a null parent leaves it at the top level) holding the shape's quads, built the same way; only
+    // the quads get the layer (0-31, else std::invalid_argument before anything is made). Each returns the root.
+    static engine::Transform* CreateLine(engine::Transform* parent, engine::Material* mat, int layer);
+    static engine::Transform* CreateRect(engine::Transform* parent, engine::Material* mat, int layer);
+    static engine::Transform* CreateCircle(engine::Transform* parent, engine::Material* mat, int layer);
+    static engine::Transform* CreateHalfCircle(engine::Transform* parent, engine::Material* mat, int layer);
+    static engine::Transform* CreateSector(engine::Transform* parent, engine::Material* mat, int layer);
+    static engine::Transform* CreateRange(engine::Transform* parent, engine::Material* mat, int layer);
+    // {root, its quad}.
+    static std::array<engine::Transform*, 2> CreateRingSector(engine::Transform* parent, engine::Material* mat,
+                                                              int layer);
+
     // ---------------------------------------------------------------- string measures (GameUtilityStrings.cpp)
 
     // UTF-16 code units of a UTF-8 text.
@@ -268,6 +311,10 @@ public:
     // PCRE2 search anywhere in str; an invalid pattern or a hit match limit throws std::invalid_argument with
     // PCRE2's error text.
     static bool RegulateTest(std::string_view str, std::string_view pattern, bool ingoreCase = true);
+
+private:
+    // Created by the class initialiser; CheckGuiRaycastObjects's buffer.
+    static std::vector<engine::RaycastResult> raycastResultList;
 };
 
 }  // namespace velko

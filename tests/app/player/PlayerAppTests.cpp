@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/player/InputScript.h"
 #include "app/player/PlayerApp.h"
 #include "client/core/logging/Logger.h"
 #include "engine/base/Debug.h"
@@ -35,6 +36,8 @@ TEST(PlayerArguments, Table) {
         {{"--package", "p", "--frames", "3x"}, "whole number"},
         {{"--package", "p", "--frames="}, "non-empty value"},
         {{"--package", "p", "--fast"}, "unknown argument '--fast'"},
+        {{"--package", "p", "--input", "a.txt", "--input=b.txt"}, "given twice"},
+        {{"--package", "p", "--input"}, "--input needs a value"},
         {{"p"}, "unknown argument 'p'"},
     };
     for (const auto& c : cases) {
@@ -83,6 +86,53 @@ protected:
     testsupport::TempDir m_persistent;
     std::ostringstream m_out, m_err;
 };
+
+TEST(PlayerInputScript, LinesBecomeActionsByFrame) {
+    using Kind = engine::PointerAction::Kind;
+    const playerapp::InputScript script = playerapp::InputScript::Parse(
+        "# frame kind pointer x y\n\n3 down 0 640 360\r\n3 move 0 650.5 -2\n  7\tup\t0 1e2 360 \n9 cancel -3 0 0\n", "in.txt");
+    const auto& e = script.Entries();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].frame, 3);
+    EXPECT_EQ(e[0].action.kind, Kind::Down);
+    EXPECT_EQ(e[1].action.position, engine::Vector2(650.5f, -2.0f));
+    EXPECT_EQ(e[2].frame, 7);
+    EXPECT_EQ(e[2].action.kind, Kind::Up);
+    EXPECT_EQ(e[2].action.position, engine::Vector2(100.0f, 360.0f));
+    EXPECT_EQ(e[3].action.kind, Kind::Cancel);
+    EXPECT_EQ(e[3].action.pointerId, -3);
+}
+
+TEST(PlayerInputScript, ABadLineIsAnErrorNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 down 0 1 1\n2 tap 0 1 1\n", "in.txt:2: unknown kind 'tap'"},
+        {"1 down 0 1\n", "in.txt:1: expected 5 fields"},
+        {"1 down 0 1 1 1\n", "in.txt:1: expected 5 fields"},
+        {"0 down 0 1 1\n", "in.txt:1: the frame must be a whole number of 1 or more, got '0'"},
+        {"x down 0 1 1\n", "in.txt:1: the frame"},
+        {"1.5 down 0 1 1\n", "in.txt:1: the frame"},
+        {"1 down -4 1 1\n", "in.txt:1: the pointer must be a whole number of -3 or more, got '-4'"},
+        {"1 down 0.5 1 1\n", "in.txt:1: the pointer"},
+        {"#\n\n1 down 0 nan 1\n", "in.txt:3: x must be a finite number, got 'nan'"},
+        {"1 down 0 1 inf\n", "in.txt:1: y must be a finite number"},
+        {"1 down 0 1 2px\n", "in.txt:1: y must be a finite number, got '2px'"},
+        {"5 down 0 1 1\n4 up 0 1 1\n", "in.txt:2: frame 4 comes after frame 5"},
+        {"99999999999999999999 down 0 1 1\n", "in.txt:1: the frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            playerapp::InputScript::Parse(c.text, "in.txt");
+            ADD_FAILURE() << "parsed";
+        } catch (const playerapp::InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST_F(PlayerRun, RunsTheFirstSceneForTheFramesAsked) {
     ASSERT_EQ(Run({"--frames", "3"}), playerapp::kExitOk) << Err();
@@ -146,6 +196,23 @@ TEST_F(PlayerRun, UnusablePackagesExitWithAClearMessage) {
         EXPECT_NE(Err().find(c.message), std::string::npos) << Err();
         EXPECT_EQ(Err().find("abcdefghijklmnopqrstuv"), std::string::npos);  // the key never shows
     }
+}
+
+// A bad or missing input file stops the run before it starts: nothing is set up, no frame runs.
+TEST_F(PlayerRun, ABadInputFileStopsTheRunBeforeItStarts) {
+    const std::filesystem::path input = m_package / "input.txt";
+    testsupport::WriteFile(input, "1 down 0 10 10\n2 up 0 10 ten\n");
+    EXPECT_EQ(Run({"--frames", "3", "--input", input.string()}), playerapp::kExitFailure);
+    EXPECT_NE(Err().find("player: --input " + input.string() + ":2: y must be a finite number, got 'ten'"), std::string::npos)
+        << Err();
+    EXPECT_FALSE(std::filesystem::exists(m_persistent / "data")) << "nothing started";
+    EXPECT_FALSE(m_log.Contains("player: stopped after"));
+
+    EXPECT_EQ(Run({"--input", (m_package / "none.txt").string()}), playerapp::kExitFailure);
+    EXPECT_NE(Err().find("none.txt: cannot be read"), std::string::npos) << Err();
+
+    testsupport::WriteFile(input, "1 down 0 10 10\n2 up 0 10 10\n");
+    EXPECT_EQ(Run({"--frames", "3", "--input", input.string()}), playerapp::kExitOk) << Err();
 }
 
 TEST_F(PlayerRun, TestPackagesNeedNoStartupKeys) {

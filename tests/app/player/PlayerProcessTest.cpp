@@ -82,10 +82,11 @@ protected:
     }
 
     // Starts the player on the package; its output goes to files in the temporary folder.
-    pid_t Start() {
-        const std::vector<std::string> args = {GC_PLAYER_BINARY,    "--package", (m_dir / "pkg").string(),
-                                               "--persistent",      Persistent().string(),
-                                               "--frames",          kFrameCap};
+    pid_t Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {GC_PLAYER_BINARY,    "--package", (m_dir / "pkg").string(),
+                                         "--persistent",      Persistent().string(),
+                                         "--frames",          kFrameCap};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -100,8 +101,8 @@ protected:
         EXPECT_EQ(rc, 0) << GC_PLAYER_BINARY;
         return rc == 0 ? pid : -1;
     }
-    int Run() {
-        const pid_t pid = Start();
+    int Run(const std::vector<std::string>& extra = {}) {
+        const pid_t pid = Start(extra);
         return pid > 0 ? WaitFor(pid) : -1000;
     }
     fs::path Persistent() const { return m_dir / "data"; }
@@ -157,6 +158,34 @@ TEST_F(PlayerProcess, SignalsEndTheRunCleanly) {
         // Ended through the frame loop's own way out.
         EXPECT_NE(Err().find("player: stopped after"), std::string::npos) << Err();
     }
+}
+
+// The sample scene's event system takes taps from the input file: a button the game makes quits with 5 when
+// clicked. The taps repeat, as the game needs some frames to boot before its button exists.
+TEST_F(PlayerProcess, TheInputFilePressesAButton) {
+    const std::string mainLua =
+        "KEEP_RUNNING = true\n"
+        "local root = engine.SceneObject('TapCanvas')\n"
+        "root:AddComponent('engine.Canvas').sortingOrder = 100\n"
+        "root:AddComponent('engine.GraphicRaycaster')\n"
+        "local ok = engine.SceneObject('Ok')\n"
+        "ok.transform:SetParent(root.transform, false)\n"
+        "ok:AddComponent('engine.Image').transform.sizeDelta = engine.Vector2(100, 100)\n"
+        "ok:AddComponent('engine.Button').onClick:AddListener(function() engine.Application.Quit(5) end)\n"
+        "function Update() end\n";
+    Pack(mainLua, mainLua);
+    // The default screen is 1280 x 720: the button sits at its centre; taps beside it click nothing.
+    std::string taps;
+    for (int frame = 5; frame < 20000; frame += 10) {
+        taps += std::to_string(frame) + " down 0 900 360\n" + std::to_string(frame + 1) + " up 0 900 360\n";
+        taps += std::to_string(frame + 3) + " down 1 640 360\n" + std::to_string(frame + 4) + " up 1 640 360\n";
+    }
+    testsupport::WriteFile(m_dir / "taps.txt", taps);
+    EXPECT_EQ(Run({"--input", (m_dir / "taps.txt").string()}), 5) << Err();
+
+    testsupport::WriteFile(m_dir / "taps.txt", "5 down 0 640 360\n6 press 0 640 360\n");
+    EXPECT_EQ(Run({"--input", (m_dir / "taps.txt").string()}), 1);
+    EXPECT_NE(Err().find("taps.txt:2: unknown kind 'press'"), std::string::npos) << Err();
 }
 
 // The launcher downloads its bundles from an https server with a private CA that the settings' "http.caFile"

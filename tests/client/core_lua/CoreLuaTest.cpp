@@ -15,6 +15,7 @@
 #include "client/core/messenger/Messenger.h"
 #include "client/core/utility/Setting.h"
 #include "engine/base/Debug.h"
+#include "engine/input/Input.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/runtime/Player.h"
@@ -86,6 +87,13 @@ protected:
             .StaticReadOnly("unixSeconds", [] { return kUnixMs / 1000; })
             .StaticReadOnly("startupSplitCount", [] { return Setting::startupSplitCount(); })
             .Static("Step", [this](double dt) { m_player.Step(dt); })
+            // A finger pressed and lifted at the point in one frame.
+            .Static("Tap",
+                    [this](float x, float y) {
+                        engine::Input::Inject({engine::PointerAction::Kind::Down, 0, {x, y}});
+                        engine::Input::Inject({engine::PointerAction::Kind::Up, 0, {x, y}});
+                        m_player.Step(1.0 / 30.0);
+                    })
             .Static("Wait", [](int ms) { engine::WebCore::Wait(ms); })
             // Console conditions of one type ("Log", "Error", ...), oldest first.
             .Static("Console",
@@ -126,7 +134,7 @@ TEST_P(CoreLua, ScriptPasses) {
 INSTANTIATE_TEST_SUITE_P(Scripts, CoreLua,
                          ::testing::Values("core_logging", "core_settings", "core_codec", "core_messenger",
                                            "core_buffers", "core_containers", "core_files", "core_hash", "core_http",
-                                           "core_scene"));
+                                           "core_scene", "core_picking"));
 
 // A Lua listener outlives its VM harmlessly: once the VM is closed a broadcast reaches nothing.
 TEST(CoreLuaListeners, AListenerFromAClosedVmDoesNothing) {

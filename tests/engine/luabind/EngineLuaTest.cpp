@@ -10,6 +10,7 @@
 #include "app/luaface/LuaFace.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/base/Debug.h"
+#include "engine/input/Input.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/render/ModelAsset.h"
@@ -66,6 +67,12 @@ protected:
         env.Set("test.SetRealtime", std::function<void(double)>([this](double s) { m_realtime = s; }));
         env.Set("test.packagePath", (m_dir / "package").string());
         env.Set("test.persistentPath", (m_dir / "persistent").string());
+        // A pointer action for the next frame: kind "down", "move", "up" or "cancel".
+        env.Set("test.Inject", std::function<void(std::string, int, float, float)>([](std::string kind, int id, float x, float y) {
+            using K = engine::PointerAction::Kind;
+            const K k = kind == "down" ? K::Down : kind == "up" ? K::Up : kind == "cancel" ? K::Cancel : K::Move;
+            engine::Input::Inject({k, id, {x, y}});
+        }));
         // A controller asset as a bundle would give it, from its payload text.
         env.Set("test.Controller", std::function<engine::AnimatorControllerAsset*(std::string)>([](std::string text) {
             auto json = nlohmann::json::parse(text);
@@ -105,6 +112,7 @@ TEST_F(EngineLua, DrawScript) {
     EXPECT_EQ(Run("engine_draw"), "");
 }
 TEST_F(EngineLua, UiScript) { EXPECT_EQ(Run("engine_ui"), ""); }
+TEST_F(EngineLua, InputAndEventsScript) { EXPECT_EQ(Run("engine_input"), ""); }
 TEST_F(EngineLua, PhysicsScript) { EXPECT_EQ(Run("engine_physics"), ""); }
 TEST_F(EngineLua, AnimationAndParticlesScript) { EXPECT_EQ(Run("engine_anim"), ""); }
 
