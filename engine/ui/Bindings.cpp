@@ -17,6 +17,7 @@
 #include "engine/timeline/Bindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -403,6 +404,51 @@ void BindWidgets(LuaEnv& env) {
         .Method("DeactivateInputField", &F::DeactivateInputField);
 }
 
+// The pointer event record (a value: Lua builds one to call a handler, and a handler that passes one to Lua passes
+// a copy), and the event-trigger base with the handlers that take it.
+void BindEvents(LuaEnv& env) {
+    using P = PointerEventData;
+    using B = P::InputButton;
+    Class<P>(env, "engine.PointerEventData", lua::ByValue)
+        .Ctor<>()
+        .Enum<B>("InputButton", {{"Left", B::Left}, {"Right", B::Right}, {"Middle", B::Middle}})
+        .Property("used", &P::used)
+        .Property("pointerId", &P::pointerId)
+        .Property("position", &P::position)
+        .Property("delta", &P::delta)
+        .Property("pressPosition", &P::pressPosition)
+        .Property(
+            "button", [](const P& e) { return e.button; },
+            [](P& e, B b) { e.button = EnumInRange(b, B::Left, B::Middle, "button"); })
+        .Property("clickTime", &P::clickTime)
+        .Property("clickCount", &P::clickCount)
+        .Property("eligibleForClick", &P::eligibleForClick)
+        .Property("dragging", &P::dragging)
+        .Property("useDragThreshold", &P::useDragThreshold)
+        .Property("pointerEnter", &P::pointerEnter)
+        .Property("pointerPress", &P::pointerPress)
+        .Property("rawPointerPress", &P::rawPointerPress)
+        .Property("pointerDrag", &P::pointerDrag)
+        .Property("pointerCurrentRaycast", &P::pointerCurrentRaycast)
+        .Property("pointerPressRaycast", &P::pointerPressRaycast)
+        .Method("IsPointerMoving", &P::IsPointerMoving);
+
+    using T = EventTrigger;
+    Class<T, Behaviour>(env, "engine.EventTrigger")
+        .ReadOnly("entryCount", &T::GetEntryCount)
+        .Method("OnPointerEnter", [](T& t, P& e) { t.OnPointerEnter(e); })
+        .Method("OnPointerExit", [](T& t, P& e) { t.OnPointerExit(e); })
+        .Method("OnPointerDown", [](T& t, P& e) { t.OnPointerDown(e); })
+        .Method("OnPointerUp", [](T& t, P& e) { t.OnPointerUp(e); })
+        .Method("OnPointerClick", [](T& t, P& e) { t.OnPointerClick(e); })
+        .Method("OnInitializePotentialDrag", [](T& t, P& e) { t.OnInitializePotentialDrag(e); })
+        .Method("OnBeginDrag", [](T& t, P& e) { t.OnBeginDrag(e); })
+        .Method("OnDrag", [](T& t, P& e) { t.OnDrag(e); })
+        .Method("OnEndDrag", [](T& t, P& e) { t.OnEndDrag(e); })
+        .Method("OnDrop", [](T& t, P& e) { t.OnDrop(e); })
+        .Method("OnScroll", [](T& t, P& e) { t.OnScroll(e); });
+}
+
 }  // namespace
 
 void RegisterLua(LuaEnv& env) {
@@ -416,6 +462,7 @@ void RegisterLua(LuaEnv& env) {
     BindCanvas(env);
     BindGraphics(env);
     BindWidgets(env);
+    BindEvents(env);
 }
 
 }  // namespace engine::ui

@@ -1,8 +1,10 @@
 #pragma once
 // The Lua face of the UI toolkit: engine.UIBehaviour, engine.Canvas, engine.CanvasScaler, engine.Graphic,
 // engine.MaskableGraphic, engine.Image, engine.RawImage, engine.Text, engine.Selectable, engine.Button,
-// engine.Slider, engine.InputField, their enums, and the events (engine.UIEvent, engine.UIEventFloat,
-// engine.UIEventString):
+// engine.Slider, engine.InputField, their enums, the events (engine.UIEvent, engine.UIEventFloat,
+// engine.UIEventString), the pointer event record engine.PointerEventData and the event-trigger base
+// engine.EventTrigger with its pointer handlers (OnPointerClick(e), OnBeginDrag(e), ...: a script may call them with
+// a record it builds):
 //
 //   button.onClick:AddListener(function() ... end)      -- returns an id
 //   button.onClick:RemoveListener(fn)                   -- every listener added with that function

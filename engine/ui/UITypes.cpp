@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -143,6 +144,12 @@ void RegisterUITypes() {
             .Property("horizontalOverflow", &Text::GetHorizontalOverflow, [](Text& t, HorizontalWrapMode m) {
                 t.SetHorizontalOverflow(InRange(m, HorizontalWrapMode::Overflow, "horizontalOverflow"));
             });
+
+        RegisterAs<RichText>("engine.RichText")
+            .Inherits<Text>()
+            .Property(
+                "fontAsset", [](const RichText& r) { return Ref<RichTextFontAsset>(r.GetFontAsset()); },
+                [](RichText& r, Ref<RichTextFontAsset> a) { r.SetFontAsset(a.Get()); });
 
         RegisterAs<Selectable>("engine.Selectable")
             .Inherits<UIBehaviour>()
