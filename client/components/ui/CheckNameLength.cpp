@@ -11,6 +11,20 @@ namespace {
 int Utf16Units(char32_t c) { return c < 0x10000 ? 1 : 2; }
 int NameWeight(char32_t c) { return c < 0x80 ? 1 : c < 0x10000 ? 2 : 4; }
 
+// The longest start of text whose code points' costs add up to at most limit (ill-formed bytes read as U+FFFD).
+std::string LongestStart(std::string_view text, long long limit, int (*cost)(char32_t)) {
+    std::string out;
+    long long total = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = engine::NextCodePoint(text, pos);
+        total += cost(c);
+        if (total > limit) break;
+        engine::AppendUtf8(out, c);
+    }
+    return out;
+}
+
 }  // namespace
 
 void CheckNameLength::RegisterType() {
@@ -32,30 +46,10 @@ void CheckNameLength::Check() {
 std::string CheckNameLength::GetSplitName() const {
     const engine::InputField* field = input.Get();
     if (!field) return {};
-    const std::string& text = field->GetText();
     // A pair the cut would split is left out whole: its lone first half could never be taken.
-    const long long maxUnits = static_cast<long long>(CHARACTER_LIMIT) + 1;
-    std::string cut;
-    long long units = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t c = engine::NextCodePoint(text, pos);
-        units += Utf16Units(c);
-        if (units > maxUnits) break;
-        engine::AppendUtf8(cut, c);
-    }
-    return SplitNameByUTF8(cut);
+    return SplitNameByUTF8(LongestStart(field->GetText(), static_cast<long long>(CHARACTER_LIMIT) + 1, &Utf16Units));
 }
 
 std::string CheckNameLength::SplitNameByUTF8(std::string_view temp) const {
-    std::string out;
-    long long total = 0;
-    std::size_t pos = 0;
-    while (pos < temp.size()) {
-        const char32_t c = engine::NextCodePoint(temp, pos);
-        total += NameWeight(c);
-        if (total > CHARACTER_LIMIT) break;
-        engine::AppendUtf8(out, c);
-    }
-    return out;
+    return LongestStart(temp, CHARACTER_LIMIT, &NameWeight);
 }
