@@ -1,7 +1,7 @@
 #include "client/components/ui/ButtonScale.h"
 
-#include "client/core/TweenCalls.h"
-#include "client/core/TweenShortcuts.h"
+#include "client/core/tween/TweenCalls.h"
+#include "client/core/tween/TweenShortcuts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 

@@ -1,7 +1,7 @@
 #include "client/components/ui/UISliderHelper.h"
 
-#include "client/core/TweenCalls.h"
-#include "client/core/TweenShortcutsUI.h"
+#include "client/core/tween/TweenCalls.h"
+#include "client/core/tween/TweenShortcutsUI.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Slider.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/components/ui/UIClickListener.h"
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/launch/ClientSetup.h"
 #include "engine/base/Debug.h"
 #include "engine/runtime/Player.h"

@@ -7,7 +7,7 @@
 
 #include "app/luaface/LuaFace.h"
 #include "client/components/ui/UIClickListener.h"
-#include "client/core/TweenCalls.h"
+#include "client/core/tween/TweenCalls.h"
 #include "client/luahost/LuaManager.h"
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"

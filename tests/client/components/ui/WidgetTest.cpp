@@ -17,7 +17,7 @@
 #include "client/components/ui/UIEventListener.h"
 #include "client/components/ui/UISliderHelper.h"
 #include "client/components/ui/ZD_RichText.h"
-#include "client/core/TweenShortcuts.h"
+#include "client/core/tween/TweenShortcuts.h"
 #include "engine/render/Material.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/Texture2D.h"
