@@ -4,6 +4,7 @@
 
 #include "client/components/ui/ComponentLookup.h"
 #include "engine/base/Mathf.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
@@ -64,13 +65,10 @@ void SpringContent::AdvanceTowardsPosition() {
     // only while it still names this spring.
     const OnFinished call = onFinished;
     const engine::Ref<SpringContent> self(this);
-    struct ClearCurrent {
-        engine::Ref<SpringContent> self;
-        ~ClearCurrent() {
-            if (current == self) current = nullptr;
-        }
-    } clear{self};
     current = self;
+    const engine::ScopeExit clear([self] {
+        if (current == self) current = nullptr;
+    });
     call();
 }
 
