@@ -3,6 +3,7 @@
 #include "client/assetbundles/Bindings.h"
 #include "client/components/actor/Bindings.h"
 #include "client/components/scene/SceneComponentTypes.h"
+#include "client/components/ui/Bindings.h"
 #include "client/core/Bindings.h"
 #include "client/core/logging/LoggerHelper.h"
 #include "client/core/tween/Bindings.h"
@@ -41,6 +42,7 @@ void InstallClientLua(engine::LuaEnv& env) {
     client::launch::RegisterLua(env);
     velko::effects::RegisterLua(env);
     timeline::RegisterLua(env);
+    ui::RegisterLua(env);
     Battle_Actor::RegisterLua(env);
 }
 
@@ -55,6 +57,7 @@ void RegisterClientTypes() {
     velko::LuaUpdater::RegisterType();
     velko::CoroutineRunner::RegisterType();
     Timeline::RegisterType();
+    ui::RegisterTypes();
     Battle_Actor::RegisterTypes();
     velko::RegisterSceneComponentTypes();
     LuaManager::SetBindingsInstaller(&InstallClientLua);

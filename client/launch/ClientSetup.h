@@ -18,8 +18,8 @@ void RegisterClientTypes();
 void RegisterPlayerTypes();
 
 // The player's Lua installer: the engine's bindings, then the Lua host's, the core's (tweens included), the
-// bundle manager's, the TCP client's, the launcher's, the screen effects', the cutscene player's and actor
-// colouring. Idempotent per VM.
+// bundle manager's, the TCP client's, the launcher's, the screen effects', the cutscene player's, the UI
+// listeners' and widgets' and actor colouring. Idempotent per VM.
 void InstallClientLua(engine::LuaEnv& env);
 
 }  // namespace qirn

@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -151,6 +152,12 @@ void RegisterUITypes() {
             .Property("horizontalOverflow", &Text::GetHorizontalOverflow, [](Text& t, HorizontalWrapMode m) {
                 t.SetHorizontalOverflow(InRange(m, HorizontalWrapMode::Overflow, "horizontalOverflow"));
             });
+
+        RegisterAs<RichText>("engine.RichText")
+            .Inherits<Text>()
+            .Property(
+                "fontAsset", [](const RichText& r) { return Ref<RichTextFontAsset>(r.GetFontAsset()); },
+                [](RichText& r, Ref<RichTextFontAsset> a) { r.SetFontAsset(a.Get()); });
 
         RegisterAs<Selectable>("engine.Selectable")
             .Inherits<UIBehaviour>()

@@ -222,4 +222,35 @@ function tests.raycaster_and_relative_bounds()
     T.eq(b.size, engine.Vector3(400, 400, 0))
 end
 
+function tests.pointer_event_records_are_values_scripts_build()
+    local e = engine.PointerEventData()
+    T.eq(e.pointerId, -1)
+    T.eq(e.button, engine.PointerEventData.InputButton.Left)
+    T.falsy(e.dragging)
+    T.falsy(e:IsPointerMoving())
+    e.position = engine.Vector2(3, 4)
+    e.delta = engine.Vector2(1, 0)
+    T.truthy(e:IsPointerMoving())
+    local copy = engine.PointerEventData()
+    copy.position = e.position
+    e.position = engine.Vector2(9, 9)
+    T.eq(copy.position, engine.Vector2(3, 4), "each record is its own value")
+    local go = SO("Pressed")
+    e.pointerPress = go
+    T.same(e.pointerPress, go)
+    T.raises(function() e.button = 7 end, "button")
+end
+
+function tests.event_trigger_handlers_take_a_record()
+    local trigger = SO("Trigger"):AddComponent("engine.EventTrigger")
+    T.int(trigger.entryCount, 0)
+    local e = engine.PointerEventData()
+    for _, name in ipairs({"OnPointerEnter", "OnPointerExit", "OnPointerDown", "OnPointerUp", "OnPointerClick",
+                           "OnInitializePotentialDrag", "OnBeginDrag", "OnDrag", "OnEndDrag", "OnDrop",
+                           "OnScroll"}) do
+        trigger[name](trigger, e)   -- no entries: nothing runs
+    end
+    T.raises(function() trigger:OnPointerClick(42) end, "PointerEventData")
+end
+
 return T.run(tests)

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace velko {
@@ -38,6 +39,23 @@ engine::ColorTweener Colour(engine::Graphic* g, engine::Color endValue, float du
     return t;
 }
 
+// A float property read and written through a weak handle: a destroyed target reads as 0 and is never written.
+template <class T, class Get, class Set>
+engine::FloatTweener FloatOf(T* target, Get get, Set set, float endValue, float duration) {
+    engine::Ref<T> ref(target);
+    engine::FloatTweener t = engine::Tweens::To<float>(
+        [ref, get]() -> float {
+            const T* p = ref.Get();
+            return p ? (p->*get)() : 0.0f;
+        },
+        [ref, set](float v) {
+            if (T* p = ref.Get()) (p->*set)(v);
+        },
+        endValue, duration);
+    t.SetTarget(target);
+    return t;
+}
+
 }  // namespace
 
 engine::ColorTweener TweenShortcutsUI::DOTextColor(engine::Text* target, engine::Color endValue, float duration) {
@@ -49,18 +67,15 @@ engine::ColorTweener TweenShortcutsUI::DoImgColor(engine::Image* target, engine:
 }
 
 engine::FloatTweener TweenShortcutsUI::DOFillAmount(engine::Image* target, float endValue, float duration) {
-    NotNull(target, "DOFillAmount");
-    engine::Ref<engine::Image> ref(target);
-    engine::FloatTweener t = engine::Tweens::To<float>(
-        [ref]() -> float {
-            const engine::Image* p = ref.Get();
-            return p ? p->GetFillAmount() : 0.0f;
-        },
-        [ref](float v) {
-            if (engine::Image* p = ref.Get()) p->SetFillAmount(v);
-        },
-        endValue, duration);
-    t.SetTarget(target);
+    return FloatOf(NotNull(target, "DOFillAmount"), &engine::Image::GetFillAmount, &engine::Image::SetFillAmount,
+                   endValue, duration);
+}
+
+engine::FloatTweener TweenShortcutsUI::DOValue(engine::Slider* target, float endValue, float duration,
+                                               bool snapping) {
+    engine::FloatTweener t = FloatOf(NotNull(target, "DOValue"), &engine::Slider::GetValue,
+                                     &engine::Slider::SetValue, endValue, duration);
+    t.SetOptions(snapping);
     return t;
 }
 

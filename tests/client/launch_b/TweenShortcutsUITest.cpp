@@ -10,6 +10,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 
@@ -86,12 +87,30 @@ TEST_F(TweenShortcutsUITest, FillAmountAndDestroyedTarget) {
     EXPECT_EQ(engine::Tweens::TotalPlayingTweens(), 0);
 }
 
+TEST_F(TweenShortcutsUITest, SliderValueTargetsTheSliderAndSnapsWhenAsked) {
+    auto* slider = engine::SceneObject::CreateUI("bar")->AddComponent<engine::Slider>();
+    slider->SetMaxValue(10.0f);
+    TweenShortcutsUI::DOValue(slider, 10.0f, 1.0f).SetEase(engine::Ease::Linear);
+    m_player.Step(0.25);
+    EXPECT_NEAR(slider->GetValue(), 2.5f, 1e-4f);
+    EXPECT_EQ(engine::Tweens::Kill(slider), 1);
+
+    slider->SetValue(0.0f);
+    TweenShortcutsUI::DOValue(slider, 10.0f, 1.0f, true).SetEase(engine::Ease::Linear);
+    m_player.Step(0.27);
+    EXPECT_EQ(slider->GetValue(), 3.0f) << "whole numbers";
+    engine::DestroyNow(slider->GetSceneObject());
+    m_player.Step(0.25);
+    EXPECT_EQ(engine::Tweens::TotalPlayingTweens(), 0);
+}
+
 TEST_F(TweenShortcutsUITest, NullTargetsThrow) {
     EXPECT_THROW(TweenShortcutsUI::DOTextColor(nullptr, Color(), 1.0f), std::invalid_argument);
     EXPECT_THROW(TweenShortcutsUI::DoImgColor(nullptr, Color(), 1.0f), std::invalid_argument);
     EXPECT_THROW(TweenShortcutsUI::DOFillAmount(nullptr, 1.0f, 1.0f), std::invalid_argument);
     EXPECT_THROW(TweenShortcutsUI::DOColor(nullptr, Color(), 1.0f), std::invalid_argument);
     EXPECT_THROW(TweenShortcutsUI::DOFade(nullptr, 0.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(TweenShortcutsUI::DOValue(nullptr, 1.0f, 1.0f), std::invalid_argument);
 }
 
 }  // namespace
