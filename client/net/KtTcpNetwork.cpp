@@ -187,7 +187,12 @@ void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std
                         if (!core->mReceiveWork.load()) break;
                         continue;
                     }
-                    if (!core->mReceiveWork.load()) break;
+                    if (!core->mReceiveWork.load()) {
+                        // A Close may have shut the socket down between the read above and the flag: read once
+                        // more, so that its end is reported whatever the threads' timing.
+                        readOnce();
+                        break;
+                    }
                     if (!WaitFor(*rec, POLLIN)) break;  // woken for a stop, nothing on the socket
                     // Woken by the socket: read it before testing the flag again, so that the shutdown of a
                     // Close (which clears the flag right after) is still reported.
