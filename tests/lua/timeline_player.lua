@@ -136,4 +136,37 @@ function tests.destroying_the_cutscene_from_a_callback_is_safe()
     T.eq(n, 1)
 end
 
+function tests.effect_clips_play_again_after_stop_then_play()
+    local timeline, director = newCutscene([[{"tracks": [
+      {"kind": "Command", "name": "cmd", "clips": [{"start": 0.5, "duration": 0.25}]},
+      {"kind": "Control", "name": "fx", "clips": [{"start": 0, "duration": 2, "displayName": "boom"}]}]}]])
+    local anchor = SO("Anchor")
+    timeline:InitEffectTrack(timeline:GetTimelineTrack("fx"), "boom", anchor, test.Template("Boom"))
+    local function copies() return anchor.transform.childCount end
+    timeline:Play(nil, nil, nil, nil, nil)
+    steps(1, 0.25)
+    T.eq(copies(), 1, "instantiated while active")
+    -- Stop then Play between two frames: the old copy goes at the end of the next one, which makes the new.
+    director:Stop()
+    timeline:Play(nil, nil, nil, nil, nil)
+    steps(1, 0.25)
+    T.eq(copies(), 1, "one copy after the replay")
+    T.eq(anchor.transform:GetChild(0).sceneObject.name, "Boom(Clone)")
+    -- The same from inside a callback of the running graph: the new graph evaluates from the next frame.
+    local replayed = false
+    timeline:Play(nil, nil, nil, nil, function()
+        replayed = true
+        director:Stop()
+        timeline:Play(nil, nil, nil, nil, nil)
+    end)
+    steps(1, 0.25)
+    T.truthy(replayed)
+    T.eq(copies(), 0, "the old graph's copy went with it")
+    steps(1, 0.25)
+    T.eq(copies(), 1, "the new graph made its own")
+    director:Stop()
+    steps(1, 0)
+    T.eq(copies(), 0)
+end
+
 return T.run(tests)

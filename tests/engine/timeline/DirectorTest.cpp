@@ -355,6 +355,52 @@ TEST_F(DirectorTest, ControlClipsInstantiateUnderTheSourceWhileActive) {
     EXPECT_EQ(children(), 0);
 }
 
+TEST_F(DirectorTest, StopThenPlayInOneFrameInstantiatesTheControlClipsAnew) {
+    auto templ = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Spark"}})", "spark");
+    PlayableDirector* d = NewDirector(R"({"tracks": [
+        {"kind": "Probe", "name": "cue", "clips": [{"start": 0.15, "duration": 0.5, "tag": "cue"}]},
+        {"kind": "Control", "name": "fx", "clips": [{"start": 0, "duration": 2, "source": "anchor"}]}]})");
+    SceneObject* anchor = SceneObject::Create("Anchor");
+    d->SetReferenceValue("anchor", anchor);
+    d->GetTimeline()->GetTrack(1)->GetClips()[0]->As<engine::ControlPlayableAsset>()->prefabGameObject = templ.get();
+    const auto live = [anchor] {
+        int n = 0;
+        for (engine::Transform* t : anchor->GetTransform()->GetChildren())
+            if (!t->GetSceneObject()->IsPendingDestroy()) ++n;
+        return n;
+    };
+    d->Play();
+    m_player.Step(0.1);
+    ASSERT_EQ(live(), 1);
+
+    // Between frames: the old copy goes, the new graph makes its own in its first evaluation.
+    d->Stop();
+    d->Play();
+    EXPECT_EQ(live(), 0);
+    m_player.Step(0.1);
+    EXPECT_EQ(live(), 1);
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 1);
+
+    // From inside a hook of the running graph (a replay from a callback), again with one live copy after.
+    bool replayed = false;
+    g_onPlay = [d, &replayed](const std::string&) {
+        if (replayed) return;
+        replayed = true;
+        d->Stop();
+        d->Play();
+    };
+    m_player.Step(0.1);  // t = 0.2: the cue replays
+    ASSERT_TRUE(replayed);
+    m_player.Step(0.1);
+    EXPECT_EQ(live(), 1);
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 1);
+    d->Stop();
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 0);
+}
+
 TEST_F(DirectorTest, TheActiveVirtualCameraClipIsLive) {
     PlayableDirector* d = NewDirector(R"({"tracks": [{"kind": "VirtualCamera", "name": "cams",
         "clips": [{"start": 0, "duration": 1, "camera": "wide"}, {"start": 1, "duration": 1, "camera": "close"}]}]})");
