@@ -80,6 +80,23 @@ const TrackAsset* PlayableGraph::GetTrack(int track) const {
     return m_tracks[static_cast<std::size_t>(track)].asset.Get();
 }
 
+PlayableGraph::EvaluationScope::~EvaluationScope() {
+    m_graph.m_evaluating = false;
+    if (m_graph.m_destroyRequested) m_graph.Destroy();
+}
+
+void PlayableGraph::ProcessMixer(PlayableBehaviour& mixer, const FrameData& info, Object* binding) {
+    if (m_evaluating) throw std::logic_error("PlayableGraph: a mixer cannot be stepped inside an evaluation");
+    for (std::size_t t = 0; t < m_tracks.size(); ++t) {
+        if (m_tracks[t].mixer.get() != &mixer) continue;
+        const EvaluationScope scope(*this);
+        Playable node(*this, static_cast<int>(t));
+        mixer.ProcessFrame(node, info, binding);
+        return;
+    }
+    throw std::invalid_argument("PlayableGraph: the mixer is not in this graph");
+}
+
 void PlayableGraph::SetBinding(const TrackAsset& track, Object* value) {
     for (Track& t : m_tracks)
         if (t.asset.Identity() == &track) t.binding = value;
@@ -87,14 +104,7 @@ void PlayableGraph::SetBinding(const TrackAsset& track, Object* value) {
 
 void PlayableGraph::Evaluate(double time, double deltaTime) {
     if (m_evaluating) return;  // a hook's nested Evaluate would see half-set weights
-    struct Scope {
-        PlayableGraph& graph;
-        explicit Scope(PlayableGraph& g) : graph(g) { graph.m_evaluating = true; }
-        ~Scope() {
-            graph.m_evaluating = false;
-            if (graph.m_destroyRequested) graph.Destroy();
-        }
-    } scope(*this);
+    const EvaluationScope scope(*this);
     m_time = time;
     // Nothing can add, remove or move inputs during the evaluation (AddTrack refuses, Destroy waits), so the
     // loop walks the arrays directly.

@@ -110,6 +110,13 @@ public:
     const TrackAsset* GetTrack(int track) const;
     // Throws std::out_of_range.
     Playable GetMixer(int track) { return Playable(*this, track); }
+    // The track's mixer behaviour; null out of range.
+    std::shared_ptr<PlayableBehaviour> GetMixerBehaviour(int track) const {
+        return track >= 0 && track < GetTrackCount() ? m_tracks[static_cast<std::size_t>(track)].mixer : nullptr;
+    }
+    // Steps one mixer of this graph on its own, as an evaluation does (for callers outside the frame loop);
+    // throws std::invalid_argument when no track of this graph has it.
+    void ProcessMixer(PlayableBehaviour& mixer, const FrameData& info, Object* binding);
 
     // Keeps what the tracks and clips live in (the asset) alive as long as the graph.
     void KeepAlive(std::shared_ptr<const void> owner) { m_keepAlive = std::move(owner); }
@@ -138,6 +145,17 @@ private:
         // The times between which no input turns on or off (empty until the first evaluation).
         double stableFrom = 0.0;
         double stableUntil = 0.0;
+    };
+    // Marks an evaluation (or a lone mixer step) while it runs: AddTrack refuses, Destroy waits for its end.
+    class EvaluationScope {
+    public:
+        explicit EvaluationScope(PlayableGraph& graph) : m_graph(graph) { m_graph.m_evaluating = true; }
+        ~EvaluationScope();
+        EvaluationScope(const EvaluationScope&) = delete;
+        EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+    private:
+        PlayableGraph& m_graph;
     };
     // Sets the track's weights for `time`, raises the play and pause hooks of the inputs that change, and
     // notes the span around `time` in which that holds.
