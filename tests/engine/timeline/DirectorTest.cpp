@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <memory>
 #include <string>
@@ -324,6 +325,41 @@ TEST_F(DirectorTest, ABindingToADestroyedObjectReadsAsUnbound) {
     engine::DestroyNow(target);
     m_player.Step(0.5);
     EXPECT_EQ(Take().back(), "frame b 1 1");
+}
+
+TEST_F(DirectorTest, AGraphSetsWeightsAtClipEdgesAndAgainAfterAnOutsideChange) {
+    auto asset = NewDirector()->GetTimeline();
+    engine::PlayableGraph graph(nullptr);
+    for (engine::TrackAsset* t : asset->GetTracks()) graph.AddTrack(*t);
+    Take();
+    graph.Evaluate(0.5, 0.0);
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "frame a 0.5 10", "play b1 1.0", "frame b 0.5 1"}));
+    graph.GetMixer(0).SetInputWeight(1, 1.0f);
+    graph.Evaluate(0.75, 0.0);
+    EXPECT_EQ(Take(), (Log{"frame a 0.75 10", "frame b 0.75 1"})) << "a weight set from outside is set again";
+    graph.Evaluate(1.0, 0.0);  // an end is exclusive
+    EXPECT_EQ(Take(), (Log{"pause a1", "play a2 1.0", "frame a 1 01", "frame b 1 1"}));
+    graph.Evaluate(0.25, 0.0);  // back across an edge
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "pause a2", "frame a 0.25 10", "pause b1", "frame b 0.25 0"}));
+    graph.Evaluate(std::numeric_limits<double>::quiet_NaN(), 0.0);
+    graph.Evaluate(0.25, 0.0);
+    EXPECT_EQ(Take(), (Log{"pause a1", "frame a NaN 00", "frame b NaN 0", "play a1 1.0", "frame a 0.25 10",
+                           "frame b 0.25 0"}));
+}
+
+TEST_F(DirectorTest, AGraphChangedFromItsOwnHookFinishesTheEvaluationFirst) {
+    auto asset = NewDirector()->GetTimeline();
+    engine::PlayableGraph graph(nullptr);
+    for (engine::TrackAsset* t : asset->GetTracks()) graph.AddTrack(*t);
+    Take();
+    g_onPlay = [&](const std::string&) {
+        EXPECT_THROW(graph.AddTrack(*asset->GetTrack(0)), std::logic_error);
+        graph.Destroy();
+    };
+    graph.Evaluate(0.5, 0.0);
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "frame a 0.5 10", "play b1 1.0", "frame b 0.5 1", "destroy a1",
+                           "destroy a2", "destroy b1"}));
+    EXPECT_EQ(graph.GetTrackCount(), 0);
 }
 
 TEST_F(DirectorTest, ControlClipsInstantiateUnderTheSourceWhileActive) {
