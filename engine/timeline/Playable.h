@@ -57,9 +57,9 @@ public:
     }
 };
 
-// A track's mixer node: its inputs (one per clip) with their behaviours and weights. A handle for the length of
-// a call: inputs stay where they are while the graph lives. The accessors are inline, since a mixer reads them
-// for every input every frame.
+// A track's mixer node: its inputs (one per clip) with their behaviours and weights. A view for the length of a
+// call: it is valid until the graph gets another track or is destroyed, neither of which can happen while the
+// graph evaluates. The accessors are inline, since a mixer reads them for every input every frame.
 class Playable {
 public:
     Playable(PlayableGraph& graph, int track);
