@@ -10,6 +10,7 @@
 #include "client/timeline/Timeline.h"
 #include "client/timeline/WaitEventTrack.h"
 #include "engine/lua/Class.h"
+#include "engine/render/RuntimeAssets.h"
 #include "engine/timeline/Bindings.h"
 
 namespace qirn::timeline {
@@ -17,6 +18,34 @@ namespace qirn::timeline {
 namespace {
 
 using engine::lua::Class;
+using engine::FrameData;
+using engine::PlayableBehaviour;
+using engine::PlayableGraph;
+
+// The hooks the timeline system calls on a behaviour; scripts have no use for them, but they are part of the face.
+template <class B>
+void BindHooks(Class<B, PlayableBehaviour>& cls) {
+    cls.Method("OnPlayableCreate", [](B& b, PlayableGraph& g) { b.OnPlayableCreate(g); })
+        .Method("OnBehaviourPlay", [](B& b, PlayableGraph& g, const FrameData& f) { b.OnBehaviourPlay(g, f); })
+        .Method("OnPlayableDestroy", [](B& b, PlayableGraph& g) { b.OnPlayableDestroy(g); });
+}
+
+// A clip's factory operation and its capabilities (none for the game's kinds).
+template <class Clip>
+void BindClipOperations(Class<Clip>& cls) {
+    cls.Method("CreateBehaviour", [](Clip& c, PlayableGraph& g) { return c.CreateBehaviour(g); })
+        .ReadOnly("clipCaps", [](const Clip& c) { return static_cast<int>(c.GetClipCaps()); });
+}
+
+// A track made from Lua is owned like the other run-time assets; CreateMixer is the build the graph asks for.
+template <class Track>
+Class<Track, engine::TrackAsset> BindTrack(engine::LuaEnv& env, const char* name, bool withMixer) {
+    Class<Track, engine::TrackAsset> cls(env, name);
+    cls.Factory([] { return engine::RuntimeAssets::Make<Track>(); });
+    if (withMixer)
+        cls.Method("CreateMixer", [](Track& t, PlayableGraph& g, int inputCount) { return t.CreateMixer(g, inputCount); });
+    return cls;
+}
 
 // A clip's template as a fresh copy for Lua; assigning one copies it back.
 template <class Clip, class B>
@@ -52,8 +81,9 @@ void BindRecords(engine::LuaEnv& env) {
 }
 
 void BindTracks(engine::LuaEnv& env) {
-    Class<DialogueBehaviour>(env, "qirn.DialogueBehaviour")
-        .Ctor<>()
+    Class<DialogueBehaviour, PlayableBehaviour> dialogueBehaviour(env, "qirn.DialogueBehaviour");
+    BindHooks(dialogueBehaviour);
+    dialogueBehaviour.Ctor<>()
         .Property("uiName", &DialogueBehaviour::uiName)
         .Property("sParam1", &DialogueBehaviour::sParam1)
         .Property("sParam2", &DialogueBehaviour::sParam2)
@@ -63,29 +93,32 @@ void BindTracks(engine::LuaEnv& env) {
         .Property("iParam2", &DialogueBehaviour::iParam2)
         .Property("index", &DialogueBehaviour::index)
         .Property("startTime", &DialogueBehaviour::startTime);
-    Class<CommandBehaviour>(env, "qirn.CommandBehaviour")
-        .Ctor<>()
+    Class<CommandBehaviour, PlayableBehaviour> commandBehaviour(env, "qirn.CommandBehaviour");
+    BindHooks(commandBehaviour);
+    commandBehaviour.Ctor<>()
         .Property("commandID", &CommandBehaviour::commandID)
         .Property("sParam1", &CommandBehaviour::sParam1)
         .Property("iParam1", &CommandBehaviour::iParam1)
         .Property("fParam1", &CommandBehaviour::fParam1)
         .Property("index", &CommandBehaviour::index)
         .Property("startTime", &CommandBehaviour::startTime);
-    Class<WaitEventBehaviour>(env, "qirn.WaitEventBehaviour")
-        .Ctor<>()
+    Class<WaitEventBehaviour, PlayableBehaviour> waitBehaviour(env, "qirn.WaitEventBehaviour");
+    BindHooks(waitBehaviour);
+    waitBehaviour.Ctor<>()
         .Property("waitWhatEvent", &WaitEventBehaviour::waitWhatEvent)
         .Property("sParam1", &WaitEventBehaviour::sParam1)
         .Property("iParam1", &WaitEventBehaviour::iParam1)
         .Property("fParam1", &WaitEventBehaviour::fParam1);
-    Class<SkipBehaviour>(env, "qirn.SkipBehaviour")
+    Class<SkipBehaviour, PlayableBehaviour>(env, "qirn.SkipBehaviour")
         .Ctor<>()
         .Property("clipType", &SkipBehaviour::clipType)
         .Property("nodeToJump", &SkipBehaviour::nodeToJump)
         .Property("nodeName", &SkipBehaviour::nodeName)
         .Property("timeToJump", &SkipBehaviour::timeToJump)
         .Property("clipExecuted", &SkipBehaviour::clipExecuted);
-    Class<SummonBehaviour>(env, "qirn.SummonBehaviour")
-        .Ctor<>()
+    Class<SummonBehaviour, PlayableBehaviour> summonBehaviour(env, "qirn.SummonBehaviour");
+    BindHooks(summonBehaviour);
+    summonBehaviour.Ctor<>()
         .Enum<SummonBehaviour::AniTypeEnum>("AniTypeEnum", {{"AniTypeMove", SummonBehaviour::AniTypeEnum::AniTypeMove},
                                                             {"AniTypeScale", SummonBehaviour::AniTypeEnum::AniTypeScale}})
         .Property("aniType", &SummonBehaviour::aniType)
@@ -94,16 +127,33 @@ void BindTracks(engine::LuaEnv& env) {
         .Property("go", &SummonBehaviour::go)
         .Property("duration", &SummonBehaviour::duration);
 
+    Class<SkipMixerBehaviour, PlayableBehaviour>(env, "qirn.SkipMixerBehaviour")
+        .Ctor<>()
+        .Property("markerClips", &SkipMixerBehaviour::markerClips)
+        .Method("OnPlayableCreate", [](SkipMixerBehaviour& m, PlayableGraph& g) { m.OnPlayableCreate(g); })
+        .Method("OnPlayableDestroy", [](SkipMixerBehaviour& m, PlayableGraph& g) { m.OnPlayableDestroy(g); })
+        // The graph stands for the mixer's node: the mixer's own track in it.
+        .Method("ProcessFrame",
+                [](SkipMixerBehaviour& m, PlayableGraph& g, const FrameData& f, engine::Ref<engine::Object> binding) {
+                    g.ProcessMixer(m, f, binding.Get());
+                },
+                engine::lua::Defaults(engine::Ref<engine::Object>()));
+
     auto dialogue = Class<DialogueClip>(env, "qirn.DialogueClip").Ctor<>();
     BindParam(dialogue, &DialogueClip::param);
+    BindClipOperations(dialogue);
     auto command = Class<CommandClip>(env, "qirn.CommandClip").Ctor<>();
     BindParam(command, &CommandClip::param);
+    BindClipOperations(command);
     auto wait = Class<WaitEventClip>(env, "qirn.WaitEventClip").Ctor<>();
     BindParam(wait, &WaitEventClip::param);
+    BindClipOperations(wait);
     auto summon = Class<SummonClip>(env, "qirn.SummonClip").Ctor<>();
     BindParam(summon, &SummonClip::param);
-    Class<SkipClip>(env, "qirn.SkipClip")
-        .Ctor<>()
+    BindClipOperations(summon);
+    auto skip = Class<SkipClip>(env, "qirn.SkipClip");
+    BindClipOperations(skip);
+    skip.Ctor<>()
         .Enum<SkipClipType>("SkipClipType", {{"Node", SkipClipType::Node},
                                              {"JumpToTime", SkipClipType::JumpToTime},
                                              {"JumpToNode", SkipClipType::JumpToNode}})
@@ -118,11 +168,11 @@ void BindTracks(engine::LuaEnv& env) {
         .Property("nodeName", &SkipClip::nodeName)
         .Property("timeToJump", &SkipClip::timeToJump);
 
-    Class<DialogueTrack, engine::TrackAsset>(env, "qirn.DialogueTrack");
-    Class<CommandTrack, engine::TrackAsset>(env, "qirn.CommandTrack");
-    Class<WaitEventTrack, engine::TrackAsset>(env, "qirn.WaitEventTrack");
-    Class<SkipTrack, engine::TrackAsset>(env, "qirn.SkipTrack");
-    Class<SummonTrack, engine::TrackAsset>(env, "qirn.SummonTrack");
+    BindTrack<DialogueTrack>(env, "qirn.DialogueTrack", true);
+    BindTrack<CommandTrack>(env, "qirn.CommandTrack", true);
+    BindTrack<WaitEventTrack>(env, "qirn.WaitEventTrack", false);  // its constructor only: the default mixer
+    BindTrack<SkipTrack>(env, "qirn.SkipTrack", true);
+    BindTrack<SummonTrack>(env, "qirn.SummonTrack", true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <mutex>
+#include <utility>
 
 #include "client/timeline/CommandTrack.h"
 #include "client/timeline/CustomAnimTrack.h"
@@ -129,20 +130,31 @@ void Timeline::InitEffectTrack(engine::Object* trackObject, const std::string& k
     }
 }
 
+namespace {
+
+// Calls a copy: a callback that replays the cutscene replaces the stored one while it still runs.
+template <class Callback, class... A>
+void Raise(const Callback& callback, A&&... args) {
+    const Callback running = callback;
+    running(std::forward<A>(args)...);
+}
+
+}  // namespace
+
 void Timeline::DialogClipStart(int index, double startTime) {
-    if (m_onDialogClipStart && Reporting()) m_onDialogClipStart(index, startTime);
+    if (m_onDialogClipStart && Reporting()) Raise(m_onDialogClipStart, index, startTime);
 }
 
 void Timeline::CommandClipStart(int index, double startTime) {
-    if (m_onCommandClipStart && Reporting()) m_onCommandClipStart(index, startTime);
+    if (m_onCommandClipStart && Reporting()) Raise(m_onCommandClipStart, index, startTime);
 }
 
 void Timeline::PauseClipStart(int waitWhatEvent, const std::string& sParam1, int iParam1, float fParam1) {
-    if (m_onPauseClipStart && Reporting()) m_onPauseClipStart(waitWhatEvent, sParam1, iParam1, fParam1);
+    if (m_onPauseClipStart && Reporting()) Raise(m_onPauseClipStart, waitWhatEvent, sParam1, iParam1, fParam1);
 }
 
 void Timeline::SkipClipStart(double timeSkipTo) {
-    if (m_onSkipClipStart && Reporting()) m_onSkipClipStart(timeSkipTo);
+    if (m_onSkipClipStart && Reporting()) Raise(m_onSkipClipStart, timeSkipTo);
 }
 
 void Timeline::DialogTrackInited(const DialogClipList& dataList) { m_dialogClipDataList = dataList; }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ template <class T, class A>
 struct IsSpecialClass<std::vector<T, A>> : std::true_type {};
 template <class T>
 struct IsSpecialClass<std::optional<T>> : std::true_type {};
+template <class K, class V, class Less, class A>
+struct IsSpecialClass<std::map<K, V, Less, A>> : std::true_type {};
 template <class T, std::size_t N>
 struct IsSpecialClass<std::span<T, N>> : std::true_type {};
 template <class T>

@@ -124,4 +124,11 @@ void RawGetIndex(lua_State* L, int tableIndex, std::int64_t i) { lua_rawgeti(L, 
 std::int64_t RawLength(lua_State* L, int index) { return static_cast<std::int64_t>(lua_rawlen(L, index)); }
 void Pop(lua_State* L, int n) { lua_pop(L, n); }
 
+void RawSetField(lua_State* L, int tableIndex, std::string_view key) {
+    lua_pushlstring(L, key.data(), key.size());
+    lua_insert(L, -2);
+    lua_rawset(L, tableIndex);
+}
+bool Next(lua_State* L, int tableIndex) { return lua_next(L, tableIndex) != 0; }
+
 }  // namespace engine::lua::detail

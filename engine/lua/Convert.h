@@ -5,12 +5,14 @@
 //   static T    Get(lua_State*, int index)   read the value at an absolute index; throws ArgError on a mismatch
 //   static int  Match(lua_State*, int index) kNoMatch, kConvertible or kExact (chooses between overloads)
 // Here: booleans, integers (range-checked; an integral float is accepted), floating point, enums (as integers),
-// strings, byte arrays (as Lua strings), optional values (nil is none), vectors (as array tables), nil.
+// strings, byte arrays (as Lua strings), optional values (nil is none), vectors (as array tables), maps with
+// string keys (as keyed tables), nil.
 // engine/lua/Class.h adds bound classes, shared pointers, handles and delegates; LuaRef.h and LuaFunction.h add
 // references and typed functions.
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -92,6 +94,10 @@ void RawSetIndex(lua_State* L, int tableIndex, std::int64_t i);  // t[i] = top v
 void RawGetIndex(lua_State* L, int tableIndex, std::int64_t i);  // pushes t[i]
 std::int64_t RawLength(lua_State* L, int index);
 void Pop(lua_State* L, int n);
+// Keyed tables.
+void RawSetField(lua_State* L, int tableIndex, std::string_view key);  // t[key] = top value, popped
+// lua_next: pops a key, pushes the next key and value; false (nothing pushed) after the last.
+bool Next(lua_State* L, int tableIndex);
 
 template <class T>
 inline constexpr bool kIsByteVector = std::is_same_v<T, std::vector<std::uint8_t>>;
@@ -275,6 +281,44 @@ struct Convert<std::vector<T>, std::enable_if_t<!detail::kIsByteVector<std::vect
             } catch (const ArgError& e) {
                 detail::Pop(L, 1);
                 throw ArgError(i, "element [" + std::to_string(k) + "]: " + e.what());
+            }
+            detail::Pop(L, 1);
+        }
+        return out;
+    }
+    static int Match(lua_State* L, int i) { return detail::MatchType(L, i, detail::LuaType::Table); }
+};
+
+// Maps with string keys cross as keyed tables (copies both ways).
+template <class V, class Less>
+struct Convert<std::map<std::string, V, Less>> {
+    using Map = std::map<std::string, V, Less>;
+    static void Push(lua_State* L, const Map& m) {
+        detail::NewTable(L, 0);
+        const int t = detail::Top(L);
+        for (const auto& [key, value] : m) {
+            Convert<V>::Push(L, value);
+            detail::RawSetField(L, t, key);
+        }
+    }
+    static Map Get(lua_State* L, int i) {
+        if (detail::TypeAt(L, i) != detail::LuaType::Table) detail::ThrowTypeError(L, i, "table");
+        Map out;
+        detail::PushNil(L);
+        while (detail::Next(L, i)) {
+            const int value = detail::Top(L);
+            // Checked before reading: converting a number key in place would break the walk.
+            if (detail::TypeAt(L, value - 1) != detail::LuaType::String) {
+                const std::string got = detail::TypeNameAt(L, value - 1);
+                detail::Pop(L, 2);
+                throw ArgError(i, "string keys expected, got a " + got + " key");
+            }
+            std::string key(detail::GetString(L, value - 1));
+            try {
+                out.insert_or_assign(key, Convert<V>::Get(L, value));
+            } catch (const ArgError& e) {
+                detail::Pop(L, 2);
+                throw ArgError(i, "element [\"" + key + "\"]: " + e.what());
             }
             detail::Pop(L, 1);
         }

@@ -6,6 +6,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/lua/Class.h"
 #include "engine/scene/Bindings.h"
+#include "engine/timeline/Playable.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/VirtualCamera.h"
 
@@ -28,6 +29,28 @@ void RegisterLua(LuaEnv& env) {
         .ReadOnly("end", &TimelineClip::GetEnd);
 
     Class<TrackAsset, Object>(env, "engine.TrackAsset").Method("GetClips", &TrackAsset::GetClips);
+
+    // The graph side of the hooks the timeline system calls, so the tracks' own hook operations can be reached.
+    Class<FrameData>(env, "engine.FrameData", lua::ByValue)
+        .Ctor<>()
+        .Property("time", &FrameData::time)
+        .Property("deltaTime", &FrameData::deltaTime)
+        .Property("weight", &FrameData::weight);
+    Class<PlayableBehaviour>(env, "engine.PlayableBehaviour");
+    Class<PlayableGraph>(env, "engine.PlayableGraph")
+        .Factory([](Ref<Object> resolver) { return std::make_shared<PlayableGraph>(resolver.Get()); })
+        .Method("AddTrack",
+                [](PlayableGraph& g, Ref<TrackAsset> track, Ref<Object> binding) {
+                    if (!track) throw std::invalid_argument("AddTrack: no track");
+                    return g.AddTrack(*track, binding.Get());
+                },
+                lua::Defaults(Ref<Object>()))
+        .Method("Evaluate", [](PlayableGraph& g, double time, double deltaTime) { g.Evaluate(time, deltaTime); })
+        .Method("GetMixerBehaviour", &PlayableGraph::GetMixerBehaviour)
+        .Method("Destroy", &PlayableGraph::Destroy)
+        .ReadOnly("trackCount", &PlayableGraph::GetTrackCount)
+        .ReadOnly("time", &PlayableGraph::GetTime)
+        .ReadOnly("resolver", [](const PlayableGraph& g) { return Ref<Object>(g.GetResolver()); });
 
     Class<VirtualCamera, Behaviour>(env, "engine.VirtualCamera")
         .Property("priority", [](const VirtualCamera& c) { return c.priority; },

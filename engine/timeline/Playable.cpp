@@ -1,6 +1,10 @@
 #include "engine/timeline/Playable.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
+#include <utility>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -22,101 +26,149 @@ void Guarded(F&& call) {
 
 }  // namespace
 
-PlayState Playable::GetPlayState() const { return m_graph->GetPlayState(); }
-
-int Playable::GetInputCount() const {
-    return static_cast<int>(m_graph->m_tracks[static_cast<std::size_t>(m_track)].inputs.size());
-}
-
-PlayableBehaviour* Playable::GetInput(int input) const {
-    if (input < 0 || input >= GetInputCount()) return nullptr;
-    return m_graph->m_tracks[static_cast<std::size_t>(m_track)].inputs[static_cast<std::size_t>(input)].behaviour.get();
-}
-
-float Playable::GetInputWeight(int input) const {
-    if (input < 0 || input >= GetInputCount()) return 0.0f;
-    return m_graph->m_tracks[static_cast<std::size_t>(m_track)].inputs[static_cast<std::size_t>(input)].weight;
-}
-
-void Playable::SetInputWeight(int input, float weight) {
-    if (input < 0 || input >= GetInputCount()) return;
-    m_graph->m_tracks[static_cast<std::size_t>(m_track)].inputs[static_cast<std::size_t>(input)].weight = weight;
-}
-
-PlayableBehaviour* Playable::GetBehaviour() const {
-    return m_graph->m_tracks[static_cast<std::size_t>(m_track)].mixer.get();
+Playable::Playable(PlayableGraph& graph, int track) : m_graph(&graph) {
+    if (track < 0 || track >= graph.GetTrackCount())
+        throw std::out_of_range("Playable: the graph has no track " + std::to_string(track));
+    const PlayableGraph::Track& t = graph.m_tracks[static_cast<std::size_t>(track)];
+    m_mixer = t.mixer.get();
+    m_inputs = graph.m_inputs.data() + t.first;
+    m_count = static_cast<int>(t.count);
 }
 
 PlayableGraph::PlayableGraph(Object* resolver) : m_resolver(resolver) {}
 
-PlayableGraph::~PlayableGraph() { Destroy(); }
+PlayableGraph::~PlayableGraph() {
+    m_evaluating = false;
+    Destroy();
+}
 
-bool PlayableGraph::AddTrack(TrackAsset& track) {
+bool PlayableGraph::AddTrack(TrackAsset& track, Object* binding) {
+    // Inputs must not move under an evaluation's handles.
+    if (m_evaluating) throw std::logic_error("PlayableGraph: a track cannot be added while the graph evaluates");
     Track built;
     built.asset = &track;
-    built.assetRef = &track;
+    built.binding = binding;
+    std::vector<detail::PlayableInput> inputs;
+    std::vector<std::shared_ptr<PlayableBehaviour>> owned;
     try {
         const auto& clips = track.GetClips();
         built.mixer = track.CreateMixer(*this, static_cast<int>(clips.size()));
         if (!built.mixer) built.mixer = std::make_shared<PlayableBehaviour>();
         for (const auto& clip : clips) {
-            Input in;
-            in.clip = clip.get();
-            if (PlayableAsset* asset = clip->GetAsset()) in.behaviour = asset->CreateBehaviour(*this);
-            built.inputs.push_back(std::move(in));
+            std::shared_ptr<PlayableBehaviour> b;
+            if (PlayableAsset* asset = clip->GetAsset()) b = asset->CreateBehaviour(*this);
+            inputs.push_back({clip->GetStart(), clip->GetEnd(), b.get(), 0.0f, false});
+            if (b) owned.push_back(std::move(b));
         }
         built.mixer->OnPlayableCreate(*this);
-        for (Input& in : built.inputs)
+        for (const detail::PlayableInput& in : inputs)
             if (in.behaviour) in.behaviour->OnPlayableCreate(*this);
     } catch (const std::exception& e) {
         Debug::LogError("Timeline track \"" + track.GetName() + "\" left out of the graph: " + e.what());
         return false;
     }
+    built.first = m_inputs.size();
+    built.count = inputs.size();
+    m_inputs.insert(m_inputs.end(), inputs.begin(), inputs.end());
+    for (auto& b : owned) m_owned.push_back(std::move(b));
     m_tracks.push_back(std::move(built));
     return true;
 }
 
 const TrackAsset* PlayableGraph::GetTrack(int track) const {
     if (track < 0 || track >= GetTrackCount()) return nullptr;
-    const Track& t = m_tracks[static_cast<std::size_t>(track)];
-    return t.assetRef ? t.asset : nullptr;
+    return m_tracks[static_cast<std::size_t>(track)].asset.Get();
+}
+
+PlayableGraph::EvaluationScope::~EvaluationScope() {
+    m_graph.m_evaluating = false;
+    if (m_graph.m_destroyRequested) m_graph.Destroy();
+}
+
+void PlayableGraph::ProcessMixer(PlayableBehaviour& mixer, const FrameData& info, Object* binding) {
+    if (m_evaluating) throw std::logic_error("PlayableGraph: a mixer cannot be stepped inside an evaluation");
+    for (std::size_t t = 0; t < m_tracks.size(); ++t) {
+        if (m_tracks[t].mixer.get() != &mixer) continue;
+        const EvaluationScope scope(*this);
+        Playable node(*this, static_cast<int>(t));
+        mixer.ProcessFrame(node, info, binding);
+        return;
+    }
+    throw std::invalid_argument("PlayableGraph: the mixer is not in this graph");
+}
+
+void PlayableGraph::SetBinding(const TrackAsset& track, Object* value) {
+    for (Track& t : m_tracks)
+        if (t.asset.Identity() == &track) t.binding = value;
 }
 
 void PlayableGraph::Evaluate(double time, double deltaTime) {
+    if (m_evaluating) return;  // a hook's nested Evaluate would see half-set weights
+    const EvaluationScope scope(*this);
     m_time = time;
-    // Indices, not iterators: a hook may not add tracks, but stays clear of any reallocation all the same.
+    // Nothing can add, remove or move inputs during the evaluation (AddTrack refuses, Destroy waits), so the
+    // loop walks the arrays directly.
+    detail::PlayableInput* const inputs = m_inputs.data();
+    const bool retouched = std::exchange(m_weightsTouched, false);
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
-        if (!m_tracks[t].assetRef) continue;  // the asset went away under the graph
-        for (std::size_t i = 0; i < m_tracks[t].inputs.size(); ++i) {
-            Input& in = m_tracks[t].inputs[i];
-            const bool inside = in.clip && time >= in.clip->GetStart() && time < in.clip->GetEnd();
-            in.weight = inside ? 1.0f : 0.0f;
-            const FrameData frame{time, deltaTime, in.weight};
-            // The graph outlives its evaluation (a Stop inside a hook retires it), so raw pointers hold here.
-            PlayableBehaviour* b = in.behaviour.get();
-            if (inside && !in.playing) {
-                in.playing = true;
-                if (b) Guarded([&] { b->OnBehaviourPlay(*this, frame); });
-            } else if (!inside && in.playing) {
-                in.playing = false;
-                if (b) Guarded([&] { b->OnBehaviourPause(*this, frame); });
-            }
-        }
-        Object* binding = m_bindings ? m_bindings(*m_tracks[t].asset) : nullptr;
-        Playable node(*this, static_cast<int>(t));
+        Track& track = m_tracks[t];
+        // Between two clip edges no input of the track changes: the weights of the last evaluation still hold.
+        if (retouched || !(time >= track.stableFrom && time < track.stableUntil))
+            UpdateInputs(track, inputs + track.first, time, deltaTime);
+        PlayableBehaviour* mixer = track.mixer.get();
+        Playable node(*this, mixer, inputs + track.first, static_cast<int>(track.count));
         const FrameData frame{time, deltaTime, 1.0f};
-        if (PlayableBehaviour* mixer = m_tracks[t].mixer.get())
-            Guarded([&] { mixer->ProcessFrame(node, frame, binding); });
+        Object* binding = track.binding.Get();
+        Guarded([&] { mixer->ProcessFrame(node, frame, binding); });
     }
 }
 
+void PlayableGraph::UpdateInputs(Track& track, detail::PlayableInput* inputs, double time, double deltaTime) {
+    double from = -std::numeric_limits<double>::infinity();
+    double until = std::numeric_limits<double>::infinity();
+    for (detail::PlayableInput* in = inputs; in != inputs + track.count; ++in) {
+        const bool inside = time >= in->start && time < in->end;
+        in->weight = inside ? 1.0f : 0.0f;
+        if (inside) {
+            from = std::max(from, in->start);
+            until = std::min(until, in->end);
+        } else if (time < in->start) {
+            until = std::min(until, in->start);
+        } else if (time >= in->end) {
+            from = std::max(from, in->end);
+        } else {
+            until = from;  // a NaN time or span: nothing is stable
+        }
+        if (inside == in->playing) continue;
+        in->playing = inside;
+        PlayableBehaviour* b = in->behaviour;
+        if (!b) continue;
+        const FrameData frame{time, deltaTime, in->weight};
+        if (inside)
+            Guarded([&] { b->OnBehaviourPlay(*this, frame); });
+        else
+            Guarded([&] { b->OnBehaviourPause(*this, frame); });
+    }
+    track.stableFrom = from;
+    track.stableUntil = until;
+}
+
 void PlayableGraph::Destroy() {
+    if (m_evaluating) {
+        m_destroyRequested = true;
+        return;
+    }
+    m_destroyRequested = false;
     std::vector<Track> tracks = std::move(m_tracks);
+    std::vector<detail::PlayableInput> inputs = std::move(m_inputs);
+    std::vector<std::shared_ptr<PlayableBehaviour>> owned = std::move(m_owned);
     m_tracks.clear();
-    for (Track& t : tracks) {
+    m_inputs.clear();
+    m_owned.clear();
+    for (const Track& t : tracks) {
         if (t.mixer) Guarded([&] { t.mixer->OnPlayableDestroy(*this); });
-        for (Input& in : t.inputs)
-            if (in.behaviour) Guarded([&] { in.behaviour->OnPlayableDestroy(*this); });
+        for (std::size_t i = t.first; i < t.first + t.count; ++i)
+            if (PlayableBehaviour* b = inputs[i].behaviour) Guarded([&] { b->OnPlayableDestroy(*this); });
     }
 }
 

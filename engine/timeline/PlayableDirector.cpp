@@ -39,7 +39,9 @@ std::vector<PlayableOutput> PlayableDirector::GetOutputs() const {
 }
 
 void PlayableDirector::SetBinding(const TrackAsset* track, Object* value) {
-    if (track) m_bindings[track] = value;
+    if (!track) return;
+    m_bindings[track] = value;
+    if (m_graph) m_graph->SetBinding(*track, value);
 }
 
 Object* PlayableDirector::GetBinding(const TrackAsset* track) const {
@@ -101,7 +103,7 @@ void PlayableDirector::Stop() {
 }
 
 void PlayableDirector::Evaluate() {
-    if (m_graph && m_evaluating == 0) RunEvaluation(m_time, 0.0);
+    if (m_graph && m_evaluating == 0) RunEvaluation(Ref<PlayableDirector>(this), m_time, 0.0);
 }
 
 void PlayableDirector::Build() {
@@ -109,16 +111,11 @@ void PlayableDirector::Build() {
     auto graph = std::make_unique<PlayableGraph>(this);
     graph->KeepAlive(m_asset);
     m_duration = m_asset->GetDuration();
-    const Ref<PlayableDirector> self(this);
-    graph->SetBindingSource([self](const TrackAsset& t) -> Object* {
-        const PlayableDirector* d = self.Get();
-        return d ? d->GetBinding(&t) : nullptr;
-    });
     m_graph = std::move(graph);
     ++m_evaluating;  // a hook of the build that plays, pauses or seeks is applied after it
     for (TrackAsset* t : m_asset->GetTracks()) {
         if (!m_graph) break;
-        m_graph->AddTrack(*t);
+        m_graph->AddTrack(*t, GetBinding(t));
     }
     --m_evaluating;
     Player* p = Player::TryCurrent();
@@ -147,9 +144,8 @@ void PlayableDirector::Apply(const Pending& p) {
     }
 }
 
-void PlayableDirector::RunEvaluation(double time, double deltaTime) {
+void PlayableDirector::RunEvaluation(const Ref<PlayableDirector>& self, double time, double deltaTime) {
     PlayableGraph* graph = m_graph.get();
-    const Ref<PlayableDirector> self(this);
     ++m_evaluating;
     graph->Evaluate(time, deltaTime);
     --m_evaluating;
@@ -161,13 +157,13 @@ void PlayableDirector::RunEvaluation(double time, double deltaTime) {
     for (const Pending& op : pending) Apply(op);
 }
 
-void PlayableDirector::Tick() {
+void PlayableDirector::Tick(const Ref<PlayableDirector>& self) {
     if (!m_graph || m_state != PlayState::Playing || m_evaluating > 0) return;
     if (m_builtFrame == Time::GetFrameCount()) return;  // built this frame: first evaluation in the next
     const double duration = GetDuration();
     const double dt = Time::GetDeltaTime();
     m_time = std::min(m_time + dt, duration);  // hold at the end (also for a time set beyond it)
-    RunEvaluation(m_time, dt);
+    RunEvaluation(self, m_time, dt);
 }
 
 void PlayableDirector::OnEnable() {
@@ -176,7 +172,7 @@ void PlayableDirector::OnEnable() {
     m_hook = Player::Current().AddHook(
         Phase::Animation,
         [self] {
-            if (PlayableDirector* d = self.Get()) d->Tick();
+            if (PlayableDirector* d = self.Get()) d->Tick(self);
         },
         HookOrder::Timeline);
 }

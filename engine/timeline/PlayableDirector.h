@@ -74,8 +74,9 @@ private:
         Op op;
         double time = 0.0;
     };
-    void Tick();
-    void RunEvaluation(double time, double deltaTime);
+    // `self` is the caller's handle on this director: a hook may destroy it during the evaluation.
+    void Tick(const Ref<PlayableDirector>& self);
+    void RunEvaluation(const Ref<PlayableDirector>& self, double time, double deltaTime);
     void Build();
     void DestroyGraph();
     void Apply(const Pending& p);

@@ -50,11 +50,15 @@ T* ExposedReference<T>::Resolve(Object* resolver) const {
     return defaultValue.Get();
 }
 
+// What a clip of a kind may do beyond playing from its start at speed 1 (flags; the game's kinds declare none).
+enum class ClipCaps : int { None = 0, Looping = 1, Extrapolation = 2, ClipIn = 4, SpeedMultiplier = 8, Blending = 16 };
+
 // A clip's asset; CreateBehaviour makes the clip's behaviour in a graph (the graph's resolver is its owner).
 class PlayableAsset {
 public:
     virtual ~PlayableAsset() = default;
     virtual std::shared_ptr<PlayableBehaviour> CreateBehaviour(PlayableGraph& graph);
+    virtual ClipCaps GetClipCaps() const { return ClipCaps::None; }
 };
 
 class TimelineClip {

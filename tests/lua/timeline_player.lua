@@ -136,4 +136,86 @@ function tests.destroying_the_cutscene_from_a_callback_is_safe()
     T.eq(n, 1)
 end
 
+function tests.effect_clips_play_again_after_stop_then_play()
+    local timeline, director = newCutscene([[{"tracks": [
+      {"kind": "Command", "name": "cmd", "clips": [{"start": 0.5, "duration": 0.25}]},
+      {"kind": "Control", "name": "fx", "clips": [{"start": 0, "duration": 2, "displayName": "boom"}]}]}]])
+    local anchor = SO("Anchor")
+    timeline:InitEffectTrack(timeline:GetTimelineTrack("fx"), "boom", anchor, test.Template("Boom"))
+    local function copies() return anchor.transform.childCount end
+    timeline:Play(nil, nil, nil, nil, nil)
+    steps(1, 0.25)
+    T.eq(copies(), 1, "instantiated while active")
+    -- Stop then Play between two frames: the old copy goes at the end of the next one, which makes the new.
+    director:Stop()
+    timeline:Play(nil, nil, nil, nil, nil)
+    steps(1, 0.25)
+    T.eq(copies(), 1, "one copy after the replay")
+    T.eq(anchor.transform:GetChild(0).sceneObject.name, "Boom(Clone)")
+    -- The same from inside a callback of the running graph: the new graph evaluates from the next frame.
+    local replayed = false
+    timeline:Play(nil, nil, nil, nil, function()
+        replayed = true
+        director:Stop()
+        timeline:Play(nil, nil, nil, nil, nil)
+    end)
+    steps(1, 0.25)
+    T.truthy(replayed)
+    T.eq(copies(), 0, "the old graph's copy went with it")
+    steps(1, 0.25)
+    T.eq(copies(), 1, "the new graph made its own")
+    director:Stop()
+    steps(1, 0)
+    T.eq(copies(), 0)
+end
+
+function tests.hook_and_factory_operations_reach_the_same_code()
+    local timeline, director = newCutscene([[{"tracks": [
+      {"kind": "Skip", "name": "skip", "clips": [
+        {"start": 2, "duration": 0.5, "clipType": 0, "nodeName": "A"},
+        {"start": 5, "duration": 0.5, "clipType": 0, "nodeName": "A"},
+        {"start": 6, "duration": 0.5, "clipType": 2, "nodeToJump": "A"}]}]}]])
+    local log = {}
+    timeline:Play(nil, function(i, s) log[#log + 1] = "dialog " .. i .. "@" .. s end, nil,
+        function(t) log[#log + 1] = "skip " .. t end, nil)
+    -- A graph of our own on the director: the skip track's build names the nodes, its mixer fires the jump.
+    local graph = engine.PlayableGraph(director)
+    T.truthy(graph:AddTrack(timeline:GetTimelineTrack("skip")))
+    local mixer = graph:GetMixerBehaviour(0)
+    T.eq(mixer.markerClips, {A = 2}, "the first node of a name")
+    graph:Evaluate(6.1, 0)
+    T.eq(log, {"skip 2.0"})
+    mixer:ProcessFrame(graph, engine.FrameData())
+    T.eq(#log, 1, "handled once per graph")
+    mixer.markerClips = {B = 1.5}
+    T.eq(mixer.markerClips, {B = 1.5})
+    T.falsy(pcall(function() mixer.markerClips = {[1] = 2} end), "string keys only")
+    local ok, err = pcall(function() qirn.SkipMixerBehaviour():ProcessFrame(graph, engine.FrameData()) end)
+    T.falsy(ok)
+    T.truthy(tostring(err):find("not in this graph", 1, true), err)
+
+    -- A clip's factory makes its behaviour from the template; its hooks report as in a played graph.
+    local clip = qirn.DialogueClip()
+    local param = clip.param
+    param.uiName = "Box"
+    param.index = 3
+    param.startTime = 1.5
+    clip.param = param
+    T.eq(clip.clipCaps, 0)
+    local b = clip:CreateBehaviour(graph)
+    T.eq(b.uiName, "Box")
+    b:OnPlayableCreate(graph)
+    local frame = engine.FrameData()
+    frame.weight = 1
+    b:OnBehaviourPlay(graph, frame)
+    b:OnBehaviourPlay(graph, frame)
+    T.eq(log, {"skip 2.0", "dialog 3@1.5"}, "once")
+    b:OnPlayableDestroy(graph)
+    -- Tracks made from Lua build like authored ones.
+    T.truthy(qirn.WaitEventTrack())
+    T.type(qirn.DialogueTrack():CreateMixer(graph, 0), "userdata")
+    graph:Destroy()
+    T.eq(graph.trackCount, 0)
+end
+
 return T.run(tests)

@@ -14,6 +14,7 @@
 #include "engine/lua/Class.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "tests/support/LuaScriptTest.h"
 
 namespace {
@@ -33,6 +34,10 @@ TEST(TimelineLua, PlayerScript) {
         luaface::PreparePlayerVm(env);
         env.Set("test.Step", std::function<void(double)>([&player](double dt) { player.Step(dt); }));
         env.Set("test.Timeline", std::function<engine::TimelineAssetData*(std::string)>(&MakeAsset));
+        env.Set("test.Template", std::function<engine::ObjectTemplate*(std::string)>([](std::string root) {
+            return engine::RuntimeAssets::Adopt(engine::ObjectTemplate::Parse(
+                R"({"format": 1, "root": {"name": ")" + root + R"("}})", root));
+        }));
     });
     qirn::LuaManager::SetBindingsInstaller(nullptr);
     engine::RuntimeAssets::Clear();

@@ -105,6 +105,26 @@ TEST_F(TimelineTest, DialogueRecordsAndStartsCarryTheSamePairs) {
     EXPECT_EQ(Take(), (Log{"inited 3", "dialog 1@0"}));
 }
 
+TEST_F(TimelineTest, ACallbackThatReplaysRunsToItsEnd) {
+    Timeline* t = NewTimeline(kDialogue);
+    const std::string tag(64, 'x');  // on the heap: freed with the callback if the replay dropped it mid-call
+    std::vector<std::string> seen;
+    t->Play(nullptr,
+            [this, t, tag, &seen](int index, double) {
+                if (index == 1) {
+                    m_director->Stop();
+                    Play(t);  // replaces this callback while it runs
+                }
+                seen.push_back(tag + std::to_string(index));
+            },
+            nullptr, nullptr, nullptr);
+    Frames(1, 0.5);
+    EXPECT_EQ(seen, std::vector<std::string>{tag + "1"});
+    EXPECT_EQ(Take(), Log{"inited 3"});
+    Frames(1, 0.5);
+    EXPECT_EQ(Take(), Log{"dialog 1@0"}) << "the replay's callbacks report from the new graph";
+}
+
 TEST_F(TimelineTest, ClipListsAtPlay) {
     struct Case {
         std::string tracks;

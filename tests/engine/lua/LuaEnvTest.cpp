@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/base/Debug.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaEnv.h"
@@ -163,6 +166,24 @@ TEST(LuaEnv, TypedGlobals) {
     EXPECT_THROW(missing(), LuaError);
     EXPECT_FALSE(env.Global<void()>("GameMain")) << "a table is not a function";
     EXPECT_EQ(lua_gettop(env.State()), 0);
+}
+
+TEST(LuaEnv, StringKeyedMapsCrossAsTables) {
+    LuaEnv env;
+    env.DoString(R"(
+        function Bump(m) local out = {} for k, v in pairs(m) do out[k] = v + 1 end return out end
+        function NumberKey() return {a = 1, [1] = 2} end
+        function BadValue() return {a = 1, b = 'x'} end
+        function NotATable() return 5 end
+    )");
+    using Map = std::map<std::string, int>;
+    const auto bump = env.Global<Map(Map)>("Bump");
+    EXPECT_EQ(bump(Map{{"a", 1}, {"b c", 2}, {"", 3}}), (Map{{"a", 2}, {"b c", 3}, {"", 4}}));
+    EXPECT_EQ(bump(Map{}), Map{});
+    for (const char* bad : {"NumberKey", "BadValue", "NotATable"}) {
+        EXPECT_THROW(env.Global<Map()>(bad)(), LuaError) << bad;
+        EXPECT_EQ(lua_gettop(env.State()), 0) << bad;
+    }
 }
 
 TEST(LuaEnv, NumberOnlyCallsPassTheirArgumentsAndLeaveTheStackAsFound) {

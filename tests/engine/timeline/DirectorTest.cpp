@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <memory>
 #include <string>
@@ -326,6 +327,41 @@ TEST_F(DirectorTest, ABindingToADestroyedObjectReadsAsUnbound) {
     EXPECT_EQ(Take().back(), "frame b 1 1");
 }
 
+TEST_F(DirectorTest, AGraphSetsWeightsAtClipEdgesAndAgainAfterAnOutsideChange) {
+    auto asset = NewDirector()->GetTimeline();
+    engine::PlayableGraph graph(nullptr);
+    for (engine::TrackAsset* t : asset->GetTracks()) graph.AddTrack(*t);
+    Take();
+    graph.Evaluate(0.5, 0.0);
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "frame a 0.5 10", "play b1 1.0", "frame b 0.5 1"}));
+    graph.GetMixer(0).SetInputWeight(1, 1.0f);
+    graph.Evaluate(0.75, 0.0);
+    EXPECT_EQ(Take(), (Log{"frame a 0.75 10", "frame b 0.75 1"})) << "a weight set from outside is set again";
+    graph.Evaluate(1.0, 0.0);  // an end is exclusive
+    EXPECT_EQ(Take(), (Log{"pause a1", "play a2 1.0", "frame a 1 01", "frame b 1 1"}));
+    graph.Evaluate(0.25, 0.0);  // back across an edge
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "pause a2", "frame a 0.25 10", "pause b1", "frame b 0.25 0"}));
+    graph.Evaluate(std::numeric_limits<double>::quiet_NaN(), 0.0);
+    graph.Evaluate(0.25, 0.0);
+    EXPECT_EQ(Take(), (Log{"pause a1", "frame a NaN 00", "frame b NaN 0", "play a1 1.0", "frame a 0.25 10",
+                           "frame b 0.25 0"}));
+}
+
+TEST_F(DirectorTest, AGraphChangedFromItsOwnHookFinishesTheEvaluationFirst) {
+    auto asset = NewDirector()->GetTimeline();
+    engine::PlayableGraph graph(nullptr);
+    for (engine::TrackAsset* t : asset->GetTracks()) graph.AddTrack(*t);
+    Take();
+    g_onPlay = [&](const std::string&) {
+        EXPECT_THROW(graph.AddTrack(*asset->GetTrack(0)), std::logic_error);
+        graph.Destroy();
+    };
+    graph.Evaluate(0.5, 0.0);
+    EXPECT_EQ(Take(), (Log{"play a1 1.0", "frame a 0.5 10", "play b1 1.0", "frame b 0.5 1", "destroy a1",
+                           "destroy a2", "destroy b1"}));
+    EXPECT_EQ(graph.GetTrackCount(), 0);
+}
+
 TEST_F(DirectorTest, ControlClipsInstantiateUnderTheSourceWhileActive) {
     auto templ = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Spark"}})", "spark");
     PlayableDirector* d = NewDirector(R"({"tracks": [{"kind": "Control", "name": "fx",
@@ -353,6 +389,52 @@ TEST_F(DirectorTest, ControlClipsInstantiateUnderTheSourceWhileActive) {
     d->Stop();  // the graph ends
     m_player.Step(0.0);
     EXPECT_EQ(children(), 0);
+}
+
+TEST_F(DirectorTest, StopThenPlayInOneFrameInstantiatesTheControlClipsAnew) {
+    auto templ = engine::ObjectTemplate::Parse(R"({"format": 1, "root": {"name": "Spark"}})", "spark");
+    PlayableDirector* d = NewDirector(R"({"tracks": [
+        {"kind": "Probe", "name": "cue", "clips": [{"start": 0.15, "duration": 0.5, "tag": "cue"}]},
+        {"kind": "Control", "name": "fx", "clips": [{"start": 0, "duration": 2, "source": "anchor"}]}]})");
+    SceneObject* anchor = SceneObject::Create("Anchor");
+    d->SetReferenceValue("anchor", anchor);
+    d->GetTimeline()->GetTrack(1)->GetClips()[0]->As<engine::ControlPlayableAsset>()->prefabGameObject = templ.get();
+    const auto live = [anchor] {
+        int n = 0;
+        for (engine::Transform* t : anchor->GetTransform()->GetChildren())
+            if (!t->GetSceneObject()->IsPendingDestroy()) ++n;
+        return n;
+    };
+    d->Play();
+    m_player.Step(0.1);
+    ASSERT_EQ(live(), 1);
+
+    // Between frames: the old copy goes, the new graph makes its own in its first evaluation.
+    d->Stop();
+    d->Play();
+    EXPECT_EQ(live(), 0);
+    m_player.Step(0.1);
+    EXPECT_EQ(live(), 1);
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 1);
+
+    // From inside a hook of the running graph (a replay from a callback), again with one live copy after.
+    bool replayed = false;
+    g_onPlay = [d, &replayed](const std::string&) {
+        if (replayed) return;
+        replayed = true;
+        d->Stop();
+        d->Play();
+    };
+    m_player.Step(0.1);  // t = 0.2: the cue replays
+    ASSERT_TRUE(replayed);
+    m_player.Step(0.1);
+    EXPECT_EQ(live(), 1);
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 1);
+    d->Stop();
+    m_player.Step(0.0);
+    EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 0);
 }
 
 TEST_F(DirectorTest, TheActiveVirtualCameraClipIsLive) {
