@@ -1,6 +1,7 @@
 #include "client/assetbundles/ResourceWebRequester.h"
 
 #include <exception>
+#include <functional>
 #include <string_view>
 
 #include "client/assetbundles/AssetBundleConfig.h"
@@ -60,8 +61,24 @@ void ResourceWebRequester::Init(std::string name, std::string address, bool noCa
 
 engine::Routine ResourceWebRequester::Start() { return Run(Generation()); }
 
+namespace {
+
+// Ends the use a download routine began however the routine ends: by an exception out of the download (memory
+// or mappings running out, a failing wait), or by being stopped. A requester left unfinished would keep every
+// loader waiting for its bundle for good; ended early, it reads as failed.
+struct FinishGuard {
+    std::function<void()> onEarlyEnd;
+    bool completed = false;
+    ~FinishGuard() {
+        if (!completed) onEarlyEnd();
+    }
+};
+
+}  // namespace
+
 engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     if (Generation() != generation) co_return;  // disposed before the routine ran
+    FinishGuard guard{[this, generation] { EndEarly(generation); }};
     std::shared_ptr<RequesterDownload> download;
     try {
         download = m_refusal.empty() ? MakeDownload() : RequesterDownload::Refused(url, m_refusal);
@@ -73,6 +90,18 @@ engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     co_await *download;
     if (Generation() != generation) co_return;
     OnDownloadEnded(*download);
+    m_isLoadFinish = true;
+    guard.completed = true;
+}
+
+void ResourceWebRequester::EndEarly(std::uint32_t generation) noexcept {
+    if (Generation() != generation || m_isLoadFinish) return;
+    try {
+        if (m_download) m_download->Dispose();
+        m_download = RequesterDownload::Refused(url, "the download ended before it finished");
+    } catch (...) {
+        m_download.reset();  // no memory even for the text: a missing download reads as failed too
+    }
     m_isLoadFinish = true;
 }
 

@@ -91,6 +91,8 @@ protected:
 
 private:
     engine::Routine Run(std::uint32_t generation);
+    // Ends a use whose routine stopped or threw before the download was done: the request fails.
+    void EndEarly(std::uint32_t generation) noexcept;
 };
 
 }  // namespace AssetBundles
