@@ -1,13 +1,13 @@
 #include "client/assetbundles/ResourceWebRequester.h"
 
 #include <exception>
-#include <functional>
 #include <string_view>
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/assetbundles/EncryptedABWebRequester.h"
 #include "client/core/logging/Logger.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/base/ScopeExit.h"
 
 namespace AssetBundles {
 
@@ -61,24 +61,12 @@ void ResourceWebRequester::Init(std::string name, std::string address, bool noCa
 
 engine::Routine ResourceWebRequester::Start() { return Run(Generation()); }
 
-namespace {
-
-// Ends the use a download routine began however the routine ends: by an exception out of the download (memory
-// or mappings running out, a failing wait), or by being stopped. A requester left unfinished would keep every
-// loader waiting for its bundle for good; ended early, it reads as failed.
-struct FinishGuard {
-    std::function<void()> onEarlyEnd;
-    bool completed = false;
-    ~FinishGuard() {
-        if (!completed) onEarlyEnd();
-    }
-};
-
-}  // namespace
-
 engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     if (Generation() != generation) co_return;  // disposed before the routine ran
-    FinishGuard guard{[this, generation] { EndEarly(generation); }};
+    // However the routine ends - an exception out of the download or its wait (memory or mappings running out),
+    // or being stopped - the use it began ends: left unfinished, the requester would keep every loader waiting
+    // for its bundle for good.
+    const engine::ScopeExit endEarly([this, generation] { EndEarly(generation); });
     std::shared_ptr<RequesterDownload> download;
     try {
         download = m_refusal.empty() ? MakeDownload() : RequesterDownload::Refused(url, m_refusal);
@@ -91,7 +79,6 @@ engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     if (Generation() != generation) co_return;
     OnDownloadEnded(*download);
     m_isLoadFinish = true;
-    guard.completed = true;
 }
 
 void ResourceWebRequester::EndEarly(std::uint32_t generation) noexcept {

@@ -91,7 +91,7 @@ protected:
 
 private:
     engine::Routine Run(std::uint32_t generation);
-    // Ends a use whose routine stopped or threw before the download was done: the request fails.
+    // Ends the use the routine began, when it has not finished: the request fails.
     void EndEarly(std::uint32_t generation) noexcept;
 };
 
