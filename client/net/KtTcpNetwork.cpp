@@ -159,36 +159,9 @@ void ExtractFrames(Core& core, StreamBuffer& buffer, std::size_t& filled) {
     }
 }
 
-// A frame whose payload is read straight into the array that carries it.
-struct LargeFrame {
-    ByteArrayPtr payload;
-    std::size_t filled = 0;
-};
-
-// Payloads from this size on skip the receive buffer: one copy less, and nothing left over to move down.
-constexpr std::int32_t DirectPayloadSize = 16 * 1024;
-
-// When the incomplete frame at the start of the buffer is a large one that fits the buffer's bound, moves what
-// has come of its payload into the array for it and empties the buffer.
-LargeFrame TakeLargeFrame(StreamBuffer& buffer, std::size_t& filled) {
-    const std::span<std::uint8_t> data = buffer.GetBuffer();
-    if (filled < 4) return {};
-    const std::uint32_t raw = static_cast<std::uint32_t>(data[0]) | (static_cast<std::uint32_t>(data[1]) << 8) |
-                              (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
-    const auto length = static_cast<std::int32_t>(raw);
-    // A larger frame than the buffer holds is refused as before, when the buffer is full.
-    if (length < DirectPayloadSize || 4 + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(data.size()))
-        return {};
-    LargeFrame frame{StreamBufferPool::GetBuffer(length), filled - 4};
-    std::memcpy(frame.payload->Data(), data.data() + 4, frame.filled);
-    filled = 0;
-    return frame;
-}
-
 void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std::uint64_t gen) {
     try {
         StreamBufferPtr buffer;
-        LargeFrame large;
         try {
             if (rec) {
                 buffer = StreamBufferPool::GetStream(core->mMaxReceiveBuffer, false, true);
@@ -196,19 +169,10 @@ void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std
                 std::size_t filled = 0;
                 // Reads once; false when there is nothing to read right now.
                 const auto readOnce = [&] {
-                    std::uint8_t* const into = large.payload ? large.payload->Data() + large.filled : data.data() + filled;
-                    const std::size_t room =
-                        large.payload ? large.payload->Length() - large.filled : data.size() - filled;
-                    const ssize_t n = ::recv(rec->Handle(), into, room, MSG_DONTWAIT);
+                    const ssize_t n = ::recv(rec->Handle(), data.data() + filled, data.size() - filled, MSG_DONTWAIT);
                     if (n > 0) {
-                        if (large.payload) {
-                            large.filled += static_cast<std::size_t>(n);
-                            if (large.filled == large.payload->Length()) core->mReceiveMsgQueue.Add(std::move(large.payload));
-                            return true;
-                        }
                         filled += static_cast<std::size_t>(n);
                         ExtractFrames(*core, *buffer, filled);
-                        large = TakeLargeFrame(*buffer, filled);
                         if (filled == data.size())
                             throw std::runtime_error("Receive from sever no enough buff size:" + std::to_string(filled));
                         return true;
@@ -236,7 +200,6 @@ void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std
         } catch (...) {
             core->AddNetworkEvt(true, ESocketError::ERROR_4, DescribeUnknown());
         }
-        StreamBufferPool::RecycleBuffer(large.payload);
         StreamBufferPool::RecycleStream(buffer);
         core->CloseIfCurrent(gen);
     } catch (...) {

@@ -44,7 +44,7 @@ TEST_P(FramingTest, DeliversEachFrameOnceInOrderAndKeepsTheLink) {
 const std::string P60 = Pattern(60, 1);
 const std::string P8 = Pattern(8, 2);
 const std::string P10 = Pattern(10, 3);
-// Payloads large enough to be read straight into their own arrays.
+// Payloads of tens of KiB, each spanning several reads.
 const std::string P16K = Pattern(16 * 1024, 7);
 const std::string P40K = Pattern(40 * 1024, 8);
 const std::string LargeAndSmall = Frame("a") + Frame(P40K) + Frame("b") + Frame(P16K) + Frame("c");
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {true, ESocketError::ERROR_4, "Receive from sever no enough buff size:32768"}},
         EndCase{"PeerCloses", 1024, [](Peer& p) { p.Close(); },
                 {true, ESocketError::ERROR_3, "receive from server 0 bytes,closed it"}},
-        // The array the cut-off payload was read into goes back to the pool (the fixture counts them).
+        // Nothing of the cut-off frame stays out of the pools (the fixture counts them).
         EndCase{"PeerClosesInsideALargePayload", 64 * 1024,
                 [](Peer& p) {
                     p.Send(Frame(P40K).substr(0, 30000));
