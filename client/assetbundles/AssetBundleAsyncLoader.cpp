@@ -43,24 +43,37 @@ void AssetBundleAsyncLoader::Init(std::string_view assetbundleName, std::span<co
     }
     m_waitingCount = static_cast<int>(m_waitingList.size());
     // The bundle itself is awaited while its cached entry is null too: the first Update looks at once then.
-    const bool loadedAlready = std::any_of(m_waitingList.begin(), m_waitingList.end(),
-                                           [&mgr](const std::string& name) { return mgr.IsAssetBundleLoaded(name); });
-    m_seenArrivals = mgr.BundleArrivals() - (loadedAlready ? 1 : 0);
+    bool loadedAlready = false;
+    for (const std::string& name : m_waitingList) {
+        if (mgr.IsAssetBundleLoaded(name))
+            loadedAlready = true;
+        else
+            mgr.AwaitBundle(name, this);
+    }
+    m_seenArrivals = 0;
+    m_arrivals = loadedAlready ? 1 : 0;
     m_delayUnload = DelayUnloadFrames;
 }
+
+void AssetBundleAsyncLoader::OnBundleArrived() { ++m_arrivals; }
 
 void AssetBundleAsyncLoader::Update() {
     if (m_isOver) {
         --m_delayUnload;
         return;
     }
+    // A name becomes loaded only by arriving in the cache, and the manager tells of each awaited arrival: with
+    // none since the last look, nothing can have changed.
+    if (!m_waitingList.empty() && m_arrivals == m_seenArrivals) return;
+    m_seenArrivals = m_arrivals;
     AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
-    // A name becomes loaded only by arriving in the cache: with no arrival since the last look, none has.
-    if (!m_waitingList.empty() && mgr.BundleArrivals() == m_seenArrivals) return;
-    m_seenArrivals = mgr.BundleArrivals();
     for (std::size_t i = m_waitingList.size(); i-- > 0;) {
         const std::string& name = m_waitingList[i];
-        if (!mgr.IsAssetBundleLoaded(name)) continue;
+        if (!mgr.IsAssetBundleLoaded(name)) {
+            // Arrived and already gone again, perhaps: wait for its next arrival too.
+            mgr.AwaitBundle(name, this);
+            continue;
+        }
         if (name == m_assetbundleName) m_assetbundle = mgr.GetAssetBundleCache(name);
         m_waitingList.erase(m_waitingList.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -59,12 +59,15 @@ public:
     int delayUnload() const { return m_delayUnload; }
     static std::size_t PooledCount();
     static int CreatedCount();
+    // The manager's word that a bundle this loader awaits has arrived in its cache.
+    void OnBundleArrived();
 
 private:
     explicit AssetBundleAsyncLoader(int sequence) : Sequence(sequence) {}
 
     std::vector<std::string> m_waitingList;
-    std::uint64_t m_seenArrivals = 0;  // the manager's BundleArrivals when the list was last looked at
+    std::uint64_t m_arrivals = 0;      // awaited arrivals told so far
+    std::uint64_t m_seenArrivals = 0;  // m_arrivals when the list was last looked at
     int m_waitingCount = 0;
     bool m_isOver = false;
     int m_delayUnload = 0;

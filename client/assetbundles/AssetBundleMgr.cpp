@@ -262,6 +262,18 @@ void AssetBundleMgr::AddAssetBundleCache(std::string_view assetbundleName, engin
     } else {
         m_assetbundlesCaching.emplace(std::string(assetbundleName), assetbundle);
     }
+    if (const auto waiting = m_bundleWaiters.find(assetbundleName); waiting != m_bundleWaiters.end()) {
+        const std::vector<HandleUse<AssetBundleAsyncLoader>> loaders = std::move(waiting->second);
+        m_bundleWaiters.erase(waiting);
+        for (const HandleUse<AssetBundleAsyncLoader>& use : loaders)
+            if (use.IsCurrent()) use.handle->OnBundleArrived();
+    }
+}
+
+void AssetBundleMgr::AwaitBundle(std::string_view assetbundleName, AssetBundleAsyncLoader* loader) {
+    auto it = m_bundleWaiters.find(assetbundleName);
+    if (it == m_bundleWaiters.end()) it = m_bundleWaiters.try_emplace(std::string(assetbundleName)).first;
+    it->second.emplace_back(loader);
 }
 
 void AssetBundleMgr::RemoveAssetBundleCache(std::string_view assetbundleName) {

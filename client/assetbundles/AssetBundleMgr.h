@@ -137,10 +137,12 @@ public:
     std::size_t AssetLoaderCount() const { return m_prosessingAssetAsyncLoader.size(); }
     std::size_t CachedBundleCount() const { return m_assetbundlesCaching.size(); }
     std::size_t CachedAssetCount() const { return m_assetsCaching.size(); }
-    // Counts the bundles added to the bundle cache. A name becomes loaded only by arriving, so a loader looks at
-    // its waiting list again only when this moved: a thousand waiting loaders cost a thousand comparisons a frame
-    // instead of a name lookup each.
+    // Counts the bundles added to the bundle cache.
     std::uint64_t BundleArrivals() const { return m_bundleArrivals; }
+    // Tells the loader (AssetBundleAsyncLoader::OnBundleArrived) when a bundle of that name next arrives in the
+    // bundle cache. A name becomes loaded only by arriving, so a loader looks at its waiting list again only when
+    // told: a thousand waiting loaders cost nothing in a frame in which none of their bundles arrived.
+    void AwaitBundle(std::string_view assetbundleName, AssetBundleAsyncLoader* loader);
     // The dependency names recorded against a bundle, with repeats.
     std::vector<std::string> GetDependencyRecord(std::string_view assetbundleName) const;
     const std::unordered_map<std::string, std::string>& EncryptedABNameMap() const { return m_encryptedABNameMapDict; }
@@ -191,6 +193,8 @@ private:
     std::unordered_set<std::string, Hash, std::equal_to<>> m_assetbundleResident;
     Table<engine::Ref<engine::AssetBundle>> m_assetbundlesCaching;
     std::uint64_t m_bundleArrivals = 0;
+    // The loaders to tell when a bundle arrives; a name's list goes with its arrival.
+    Table<std::vector<HandleUse<AssetBundleAsyncLoader>>> m_bundleWaiters;
     Table<int> m_assetbundleRefCount;
     Table<std::vector<std::string>> m_dependencyRecords;
     Table<engine::Ref<engine::Object>> m_assetsCaching;

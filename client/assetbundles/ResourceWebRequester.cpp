@@ -7,6 +7,7 @@
 #include "client/assetbundles/EncryptedABWebRequester.h"
 #include "client/core/logging/Logger.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/base/ScopeExit.h"
 
 namespace AssetBundles {
 
@@ -62,6 +63,10 @@ engine::Routine ResourceWebRequester::Start() { return Run(Generation()); }
 
 engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     if (Generation() != generation) co_return;  // disposed before the routine ran
+    // However the routine ends - an exception out of the download or its wait (memory or mappings running out),
+    // or being stopped - the use it began ends: left unfinished, the requester would keep every loader waiting
+    // for its bundle for good.
+    const engine::ScopeExit endEarly([this, generation] { EndEarly(generation); });
     std::shared_ptr<RequesterDownload> download;
     try {
         download = m_refusal.empty() ? MakeDownload() : RequesterDownload::Refused(url, m_refusal);
@@ -73,6 +78,17 @@ engine::Routine ResourceWebRequester::Run(std::uint32_t generation) {
     co_await *download;
     if (Generation() != generation) co_return;
     OnDownloadEnded(*download);
+    m_isLoadFinish = true;
+}
+
+void ResourceWebRequester::EndEarly(std::uint32_t generation) noexcept {
+    if (Generation() != generation || m_isLoadFinish) return;
+    try {
+        if (m_download) m_download->Dispose();
+        m_download = RequesterDownload::Refused(url, "the download ended before it finished");
+    } catch (...) {
+        m_download.reset();  // no memory even for the text: a missing download reads as failed too
+    }
     m_isLoadFinish = true;
 }
 

@@ -91,6 +91,8 @@ protected:
 
 private:
     engine::Routine Run(std::uint32_t generation);
+    // Ends the use the routine began, when it has not finished: the request fails.
+    void EndEarly(std::uint32_t generation) noexcept;
 };
 
 }  // namespace AssetBundles

@@ -91,11 +91,13 @@ AssetBundle* AssetBundle::Open(std::shared_ptr<const void> owner, std::span<cons
     return bundle.get();
 }
 
-AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path) {
+AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path) { return LoadFromFileIfPresent(path, nullptr); }
+
+AssetBundle* AssetBundle::LoadFromFileIfPresent(const std::filesystem::path& path, bool* missing) {
     std::string error;
-    auto file = MapFileShared(path, error);
+    auto file = MapFileShared(path, error, missing);
     if (!file) {
-        OpenFailed(path.string(), error);
+        if (!missing || !*missing) OpenFailed(path.string(), error);
         return nullptr;
     }
     const std::span<const std::uint8_t> bytes(file->data.get(), file->size);
@@ -325,14 +327,16 @@ void AssetBundle::Unload(bool unloadAllObjects) {
     const std::shared_ptr<AssetBundle> self = *it;  // keeps this alive to the end of the call
     registry.erase(it);
     for (Entry& e : m_entries) {
+        e.object = nullptr;
         if (!e.owned) continue;
         if (unloadAllObjects) {
             e.owned->MarkDestroyed();
         } else if (!e.owned->IsDestroyed()) {
-            RuntimeAssets::Adopt(std::move(e.owned));  // outlives the bundle, same identity
+            // Outlives the bundle with the same identity while something holds it; one that nothing holds can
+            // never be found again and goes now, with the bytes it keeps.
+            RuntimeAssets::AdoptLeftBehind(std::move(e.owned));
         }
         e.owned = nullptr;
-        e.object = nullptr;
     }
     m_cacheLease.reset();
     m_textAssets.reset();

@@ -123,6 +123,9 @@ private:
     };
     static AssetBundle* Open(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
                              const std::string& source);
+    // LoadFromFile; with `missing` given, no file at all (nothing at the path, or a folder) sets it instead of
+    // logging, so that one open serves as the look whether the file is there.
+    static AssetBundle* LoadFromFileIfPresent(const std::filesystem::path& path, bool* missing);
     Entry* FindEntry(std::string_view name);
     const Entry* FindEntry(std::string_view name) const;
     Object* Load(Entry& entry);

@@ -43,15 +43,19 @@ std::optional<SharedFileBytes> ReadOpenFile(int fd, const struct stat& st, const
     return SharedFileBytes{std::move(data), done};
 }
 
-// Opens a file that is not a folder; -1 with the error set otherwise.
-int OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Opens a file that is not a folder; -1 with the error set otherwise, and `missing` (when given) set when nothing
+// is at the path or it is a folder. Opened without blocking, so a pipe in a file's place reads as empty instead
+// of waiting for a writer that may never come.
+int OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error, bool* missing = nullptr) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
         error = ErrnoText("cannot open", file);
         return -1;
     }
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) errno = EISDIR;
+        if (missing) *missing = S_ISDIR(st.st_mode);
         error = ErrnoText("cannot read", file);
         ::close(fd);
         return -1;
@@ -68,11 +72,13 @@ std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file,
     return ReadOpenFile(fd, st, file, error);
 }
 
-std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error) {
-    // below this a copy is as cheap as the mapping
+std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error, bool* missing) {
+    // Below this a copy is cheaper than the mapping; above it the copy costs its fresh pages' faults on top of
+    // the copying, while a mapping costs about the same at any size.
     constexpr off_t MapThreshold = 256 * 1024;
     struct stat st {};
-    const int fd = OpenForReading(file, st, error);
+    if (missing) *missing = false;
+    const int fd = OpenForReading(file, st, error, missing);
     if (fd < 0) return std::nullopt;
     // A small file is read through the descriptor already open.
     void* map = S_ISREG(st.st_mode) && st.st_size >= MapThreshold

@@ -21,7 +21,9 @@ struct SharedFileBytes {
 };
 std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file, std::string& error);
 // The same for a file that only this system writes (bundles: always replaced by rename, never rewritten in
-// place): large files are mapped read-only instead of copied, so opening costs what the reader touches.
-std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error);
+// place): large files are mapped read-only instead of copied, so opening costs what the reader touches. On failure
+// `missing` (when given) tells whether there simply is no file at the path (nothing, or a folder).
+std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error,
+                                             bool* missing = nullptr);
 
 }  // namespace engine

@@ -107,7 +107,14 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
     }
 
     static fs::path EntryPath(const Location& l, const CachedAssetBundle& b) {
-        return l.path / b.name / (b.hash.ToString() + std::string(EntrySuffix));
+        // Joined as text and made a path once: each path join splits the whole path again.
+        std::string text = l.path.native();
+        text += '/';
+        text += b.name;
+        text += '/';
+        text += b.hash.ToString();
+        text += EntrySuffix;
+        return fs::path(std::move(text));
     }
 
     void LoadIndex(Location& l) {
@@ -267,9 +274,18 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
 
     AssetBundle* Open(const CachedAssetBundle& b) {
         if (!SafeCacheName(b.name)) return nullptr;
-        Location* l = Holding(b);
+        // Opening is the look whether a location holds the entry: no separate look at the file first.
+        Location* l = nullptr;
+        AssetBundle* bundle = nullptr;
+        for (Location& candidate : locations) {
+            bool missing = false;
+            bundle = AssetBundle::LoadFromFileIfPresent(EntryPath(candidate, b), &missing);
+            if (!missing) {
+                l = &candidate;
+                break;
+            }
+        }
         if (!l) return nullptr;
-        AssetBundle* bundle = AssetBundle::LoadFromFile(EntryPath(*l, b));
         const EntryKey key{b.name, b.hash};
         if (!bundle) {
             Debug::LogError("bundle cache entry " + b.name + " " + b.hash.ToString() + " is damaged and removed");

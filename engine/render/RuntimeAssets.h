@@ -2,7 +2,9 @@
 // Owner of the assets made at run time (material copies, new textures): code keeps engine::Ref<T> to them, as to
 // every engine object, and engine::Destroy marks them destroyed. Destroyed ones are freed on the next Collect,
 // which Adopt also runs once the store has doubled since the last sweep, so re-applied effects do not pile up
-// dead copies. Assets loaded from bundles are owned by their bundles, not here. Main thread only.
+// dead copies. Assets loaded from bundles are owned by their bundles, not here, until a bundle unloaded without
+// its objects leaves them behind: those stay while a handle (a Ref or a Lua value) reaches them and a sweep frees
+// them once none does, since nothing can find them again. Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -28,7 +30,10 @@ public:
         return Adopt(std::make_shared<T>(std::forward<Args>(args)...));
     }
 
-    // Frees the destroyed assets that nobody else shares any more; returns how many entries were dropped.
+    // An object of a bundle being unloaded: it stays alive while something holds a handle to it (one that
+    // nothing holds is let go at once).
+    static void AdoptLeftBehind(std::shared_ptr<Object> asset);
+    // Drops the destroyed assets and the left-behind ones no handle reaches; returns how many entries went.
     static std::size_t Collect();
     // Live (not destroyed) assets held.
     static std::size_t LiveCount();
@@ -36,7 +41,7 @@ public:
     static void Clear();
 
 private:
-    static void AdoptObject(std::shared_ptr<Object> asset);
+    static void AdoptObject(std::shared_ptr<Object> asset, bool leftBehind = false);
 };
 
 }  // namespace engine

@@ -303,6 +303,26 @@ TEST_F(HttpRequesterTest, ADisposedRequesterNeverReportsOnItsNextUse) {
     reused->Dispose();
 }
 
+// A download routine that ends before its download does (stopped here; an exception out of the download, such
+// as memory or mappings running out, ends it the same way) must still end the request, or everything waiting for
+// it waits for good.
+TEST_F(HttpRequesterTest, ARequestWhoseRoutineEndsEarlyFails) {
+    ResourceWebRequester* bundle = Mgr().DownloadAssetBundleAsync("stall.assetbundle");
+    ResourceWebRequester* file = Mgr().DownloadAssetFileAsync("slow.bytes");
+    Step();  // the pass starts both
+    ASSERT_EQ(Mgr().RunningRequesterCount(), 2u);
+    Mgr().StopAllRoutines();
+    Step(2);
+    for (ResourceWebRequester* r : {bundle, file}) {
+        ASSERT_TRUE(r->IsDone()) << r->url;
+        ASSERT_TRUE(r->error().has_value()) << r->url;
+        EXPECT_EQ(r->assetbundle(), nullptr);
+    }
+    EXPECT_EQ(ReportCount("error: the download ended before it finished"), 2);
+    EXPECT_EQ(Mgr().RunningRequesterCount(), 0u);
+    for (ResourceWebRequester* r : {bundle, file}) r->Dispose();
+}
+
 TEST_F(HttpRequesterTest, AStalledServerFailsBundleAndFileRequests) {
     const webtest::StallTime stall(1);
     ResourceWebRequester* bundle = Mgr().DownloadAssetBundleAsync("stall.assetbundle");

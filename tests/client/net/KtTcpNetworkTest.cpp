@@ -44,6 +44,10 @@ TEST_P(FramingTest, DeliversEachFrameOnceInOrderAndKeepsTheLink) {
 const std::string P60 = Pattern(60, 1);
 const std::string P8 = Pattern(8, 2);
 const std::string P10 = Pattern(10, 3);
+// Payloads of tens of KiB, each spanning several reads.
+const std::string P16K = Pattern(16 * 1024, 7);
+const std::string P40K = Pattern(40 * 1024, 8);
+const std::string LargeAndSmall = Frame("a") + Frame(P40K) + Frame("b") + Frame(P16K) + Frame("c");
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FramingTest,
@@ -55,7 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"FrameCompletedAfterCompaction", 16, {Frame(P8) + Frame(P10)}, false, {P8, P10}, 0},
         FramingCase{"ZeroLengthFrameBetweenTwo", 1024, {Frame("ab") + Frame("") + Frame("cde")}, false, {"ab", "", "cde"}, 0},
         FramingCase{"NegativeLengthSkipped", 1024, {Prefix(-1) + Frame("wxyz")}, false, {"wxyz"}, 1},
-        FramingCase{"NegativeLengthsInSeparateReads", 1024, {Prefix(INT_MIN), Prefix(-5) + Frame("q")}, false, {"q"}, 2}),
+        FramingCase{"NegativeLengthsInSeparateReads", 1024, {Prefix(INT_MIN), Prefix(-5) + Frame("q")}, false, {"q"}, 2},
+        FramingCase{"LargeFramesBetweenSmallOnes", 64 * 1024, {LargeAndSmall}, false, {"a", P40K, "b", P16K, "c"}, 0},
+        // Cut inside a large frame's prefix, inside its payload, right after it, inside the next large prefix and
+        // inside that payload.
+        FramingCase{"LargeFramesCutAnywhere", 64 * 1024,
+                    {LargeAndSmall.substr(0, 7), LargeAndSmall.substr(7, 20000), LargeAndSmall.substr(20007, 20962),
+                     LargeAndSmall.substr(40969, 7), LargeAndSmall.substr(40976, 9024), LargeAndSmall.substr(50000)},
+                    false, {"a", P40K, "b", P16K, "c"}, 0},
+        FramingCase{"LargePayloadOfBufferMinusFour", 16 * 1024 + 4, {Frame(P16K)}, false, {P16K}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetTest, SplitFrameIsNotDeliveredBeforeItsLastByte) {
@@ -126,7 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {true, ESocketError::ERROR_4, Oversize}},
         EndCase{"LargestPositiveLengthPrefix", 64, [](Peer& p) { p.Send(Prefix(INT_MAX) + Pattern(60, 6)); },
                 {true, ESocketError::ERROR_4, Oversize}},
+        EndCase{"LargePayloadLargerThanBufferMinusFour", 32 * 1024,
+                [](Peer& p) { p.Send(Frame(Pattern(32 * 1024 - 3, 9))); },
+                {true, ESocketError::ERROR_4, "Receive from sever no enough buff size:32768"}},
         EndCase{"PeerCloses", 1024, [](Peer& p) { p.Close(); },
+                {true, ESocketError::ERROR_3, "receive from server 0 bytes,closed it"}},
+        // Nothing of the cut-off frame stays out of the pools (the fixture counts them).
+        EndCase{"PeerClosesInsideALargePayload", 64 * 1024,
+                [](Peer& p) {
+                    p.Send(Frame(P40K).substr(0, 30000));
+                    p.Close();
+                },
                 {true, ESocketError::ERROR_3, "receive from server 0 bytes,closed it"}},
         EndCase{"PeerResets", 1024, [](Peer& p) { p.Reset(); }, {true, ESocketError::ERROR_4, "Connection reset by peer"}}),
     [](const auto& info) { return std::string(info.param.name); });

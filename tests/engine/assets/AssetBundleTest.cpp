@@ -102,6 +102,34 @@ TEST_F(AssetBundleTest, UnloadKeepingObjectsLeavesThemAliveWithTheirIdentity) {
     EXPECT_EQ(mat->GetShaderName(), "Kept/Shader");
 }
 
+// Loading and unloading bundles over and over must not pile up their objects and bytes: what an unload leaves
+// behind lives while something holds it, no longer.
+TEST_F(AssetBundleTest, UnloadKeepingObjectsLetsGoOfWhatNothingHolds) {
+    const std::size_t liveBefore = engine::RuntimeAssets::LiveCount();
+    auto bytes = std::make_shared<const engine::AssetBundle::Buffer>(
+        MakeBundle({{"held.txt", T(AssetType::TextAsset), "held"},
+                    {"loose.txt", T(AssetType::TextAsset), "loose"},
+                    {"loose.json", T(AssetType::GenericObject), R"({"a": 1})"}}));
+    const std::weak_ptr<const engine::AssetBundle::Buffer> watch = bytes;
+    engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(std::move(bytes));
+    ASSERT_NE(b, nullptr);
+    Ref<engine::TextAsset> held(b->LoadAsset<engine::TextAsset>("held.txt"));
+    ASSERT_NE(b->LoadAsset("loose.txt"), nullptr);
+    ASSERT_NE(b->LoadAsset("loose.json"), nullptr);
+    b->Unload(false);
+    EXPECT_EQ(engine::RuntimeAssets::LiveCount(), liveBefore + 1);
+    ASSERT_FALSE(held.IsNull());
+    EXPECT_EQ(held->GetText(), "held");
+    EXPECT_FALSE(watch.expired());
+
+    // Once the last handle goes, the next sweep frees the object and with it the bundle's bytes.
+    const std::int64_t id = held->GetInstanceID();
+    held = nullptr;
+    engine::Resources::UnloadUnusedAssets();
+    EXPECT_EQ(engine::RuntimeAssets::LiveCount(), liveBefore);
+    EXPECT_TRUE(watch.expired()) << "object " << id << " still keeps the bytes";
+}
+
 TEST_F(AssetBundleTest, UnloadDestroyingObjectsMakesEveryRefReadNone) {
     engine::AssetBundle* b =
         Open({{"t.txt", T(AssetType::TextAsset), "x"},
