@@ -5,7 +5,7 @@
 #include "app/bundletool/PackageBuilder.h"
 #include "client/luahost/RSAHelper.h"
 #include "client/luahost/SignedLuaBundle.h"
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 
 namespace bundletool {
 

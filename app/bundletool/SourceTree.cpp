@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bundletool/PackageBuilder.h"
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -15,7 +15,7 @@
 #include "client/core/logging/Logger.h"
 #include "client/core/utility/Setting.h"
 #include "client/launch/ClientSetup.h"
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/ScopeExit.h"

@@ -8,7 +8,7 @@
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetPayloads.h"
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/TextAsset.h"

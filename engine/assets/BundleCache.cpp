@@ -11,7 +11,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleFormat.h"
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JsonDepth.h"
 #include "engine/runtime/Application.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/AtomicFile.h"
+#include "engine/assets/SharedFileBytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -22,43 +22,41 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 
 namespace {
 
-// Reads the whole of an open file (closing it); st is its fstat.
-std::optional<SharedFileBytes> ReadOpenFile(int fd, const struct stat& st, const std::filesystem::path& file,
-                                            std::string& error) {
+// Reads the whole of an open file; st is its fstat.
+std::optional<SharedFileBytes> ReadOpenFile(const FileDescriptor& fd, const struct stat& st,
+                                            const std::filesystem::path& file, std::string& error) {
     const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
     std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, data.get() + done, size - done);
+        const ssize_t n = ::read(fd.Get(), data.get() + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = ErrnoText("cannot read", file);
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;  // the file shrank: what was there is what we have
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return SharedFileBytes{std::move(data), done};
 }
 
-// Opens a file that is not a folder; -1 with the error set otherwise, and `missing` (when given) set when nothing
-// is at the path or it is a folder. Opened without blocking, so a pipe in a file's place reads as empty instead
-// of waiting for a writer that may never come.
-int OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error, bool* missing = nullptr) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+// Opens a file that is not a folder; an empty descriptor with the error set otherwise, and `missing` (when given)
+// set when nothing is at the path or it is a folder. Opened without blocking, so a pipe in a file's place reads as
+// empty instead of waiting for a writer that may never come.
+FileDescriptor OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error,
+                              bool* missing = nullptr) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
         error = ErrnoText("cannot open", file);
-        return -1;
+        return fd;
     }
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) errno = EISDIR;
         if (missing) *missing = S_ISDIR(st.st_mode);
         error = ErrnoText("cannot read", file);
-        ::close(fd);
-        return -1;
+        return {};
     }
     return fd;
 }
@@ -67,8 +65,8 @@ int OpenForReading(const std::filesystem::path& file, struct stat& st, std::stri
 
 std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file, std::string& error) {
     struct stat st {};
-    const int fd = OpenForReading(file, st, error);
-    if (fd < 0) return std::nullopt;
+    const FileDescriptor fd = OpenForReading(file, st, error);
+    if (!fd) return std::nullopt;
     return ReadOpenFile(fd, st, file, error);
 }
 
@@ -78,14 +76,13 @@ std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, 
     constexpr off_t MapThreshold = 256 * 1024;
     struct stat st {};
     if (missing) *missing = false;
-    const int fd = OpenForReading(file, st, error, missing);
-    if (fd < 0) return std::nullopt;
-    // A small file is read through the descriptor already open.
+    const FileDescriptor fd = OpenForReading(file, st, error, missing);
+    if (!fd) return std::nullopt;
+    // A small file is read through the descriptor already open; a mapping outlives its descriptor.
     void* map = S_ISREG(st.st_mode) && st.st_size >= MapThreshold
-                    ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                    ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd.Get(), 0)
                     : MAP_FAILED;
     if (map == MAP_FAILED) return ReadOpenFile(fd, st, file, error);
-    ::close(fd);
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<const std::uint8_t[]> data(static_cast<const std::uint8_t*>(map), [size](const std::uint8_t* p) {
         ::munmap(const_cast<std::uint8_t*>(p), size);
