@@ -7,6 +7,7 @@
 #include "client/core/Bindings.h"
 #include "client/core/logging/LoggerHelper.h"
 #include "client/core/tween/Bindings.h"
+#include "client/devtools/DevToolTypes.h"
 #include "client/effects/Bindings.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/GameLaunch.h"
@@ -71,6 +72,7 @@ void RegisterPlayerTypes() {
     engine::RegisterAnimTypes();
     engine::RegisterParticleTypes();
     RegisterClientTypes();
+    RegisterDevToolTypes();
 }
 
 }  // namespace qirn

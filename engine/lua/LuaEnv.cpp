@@ -348,6 +348,29 @@ LuaRef LuaEnv::GlobalRef(std::string_view path) const {
     return LuaRef::FromStack(L, -1);
 }
 
+std::vector<std::pair<std::string, LuaRef>> LuaEnv::TableFunctions(const LuaRef& table) const {
+    std::vector<std::pair<std::string, LuaRef>> out;
+    if (!IsOpen() || !table.IsValid()) return out;
+    lua::detail::CallScope scope(m_vm);
+    lua_State* L = m_vm->L;
+    StackGuard guard(L);
+    if (!lua_checkstack(L, 4)) return out;
+    table.Push(L);
+    if (!lua_istable(L, -1)) return out;
+    const int t = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, t)) {
+        // lua_type, not lua_isstring: a number key is not a name, and converting it would upset lua_next.
+        if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TFUNCTION) {
+            std::size_t len = 0;
+            const char* key = lua_tolstring(L, -2, &len);
+            out.emplace_back(std::string(key, len), LuaRef::FromStack(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    return out;
+}
+
 void LuaEnv::SetFromTop(std::string_view path) {
     lua::detail::CallScope scope(m_vm);
     lua_State* L = m_vm->L;

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/lua/Convert.h"
 #include "engine/lua/LuaError.h"
@@ -98,6 +100,9 @@ public:
 
     // The reference to whatever the global path holds (empty when nil).
     LuaRef GlobalRef(std::string_view path) const;
+    // The entries of a table with a string key and a function value, in the table's own (unspecified) order;
+    // empty for anything that is not a table. No metamethod runs.
+    std::vector<std::pair<std::string, LuaRef>> TableFunctions(const LuaRef& table) const;
 
 private:
     void SetFromTop(std::string_view path);

@@ -1,11 +1,43 @@
 #include "engine/render/Texture.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 namespace engine {
+namespace {
 
-Texture::Texture(int width, int height) : m_width(width), m_height(height) {}
+// A texture may be made or freed off the main thread (bundle loads), hence the lock.
+struct LiveTextures {
+    std::mutex mutex;
+    std::unordered_set<Texture*> all;
+};
+
+LiveTextures& Live() {
+    static LiveTextures live;
+    return live;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height) : m_width(width), m_height(height) {
+    LiveTextures& live = Live();
+    const std::lock_guard lock(live.mutex);
+    live.all.insert(this);
+}
+
+Texture::~Texture() {
+    LiveTextures& live = Live();
+    const std::lock_guard lock(live.mutex);
+    live.all.erase(this);
+}
+
+std::vector<Texture*> Texture::GetAllLoaded() {
+    LiveTextures& live = Live();
+    const std::lock_guard lock(live.mutex);
+    return {live.all.begin(), live.all.end()};
+}
 
 void Texture::CheckSize(int width, int height, const char* what) {
     if (width < 1 || height < 1)

@@ -4,6 +4,7 @@
 // Texture origin is the bottom-left corner. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Object.h"
@@ -24,7 +25,12 @@ struct HideFlags {
 
 class Texture : public Object {
 public:
+    ~Texture() override;
     const char* TypeName() const override { return "engine.Texture"; }
+
+    // Every texture alive now (loaded from bundles, made at run time, render targets, the font atlas), in no
+    // particular order: what a developer tool lists. Any thread.
+    static std::vector<Texture*> GetAllLoaded();
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

@@ -53,7 +53,7 @@ struct Convert<engine::scene::ComponentTypeArg> {
             detail::ThrowTypeError(L, i, "component type name or class");
         }
         const ComponentType* type = ComponentRegistry::Find(name);
-        if (!type) throw ArgError(i, "unknown component type '" + name + "'");
+        if (!type || type->IsTemplateOnly()) throw ArgError(i, "unknown component type '" + name + "'");
         return {type};
     }
     static int Match(lua_State* L, int i) {

@@ -84,6 +84,8 @@ public:
     // The registered name ("engine.Camera"); empty until the type registers.
     const std::string& GetName() const { return m_name; }
     bool IsRegistered() const { return !m_name.empty(); }
+    // Templates may name it, scripts may not (developer tools placed in test scenes by hand).
+    bool IsTemplateOnly() const { return m_templateOnly; }
     // The C++ type's name, for messages about unregistered types.
     const std::string& GetNativeName() const { return m_nativeName; }
 
@@ -120,6 +122,7 @@ private:
     bool (*m_isInstance)(const Component&) = nullptr;
     std::vector<Field> m_fields;
     std::map<std::string, Method, std::less<>> m_methods;
+    bool m_templateOnly = false;
 };
 
 // Conversion of field types to and from FieldValue.
@@ -264,6 +267,12 @@ template <class T>
 class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : m_type(type) {}
+
+    // Object templates find the type by name; Lua's component type arguments do not.
+    ComponentTypeBuilder& TemplateOnly() {
+        m_type.m_templateOnly = true;
+        return *this;
+    }
 
     // Copies the fields and methods of a base type registered earlier.
     template <class Base>
