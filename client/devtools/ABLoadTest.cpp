@@ -1,6 +1,7 @@
 #include "client/devtools/ABLoadTest.h"
 
 #include <cmath>
+#include <optional>
 
 #include "client/assetbundles/AssetAsyncLoader.h"
 #include "client/assetbundles/AssetBundleMgr.h"
@@ -75,8 +76,15 @@ engine::Routine ABLoadTest::Init() {
 engine::Routine ABLoadTest::InitAppVersion() {
     AssetBundles::ResourceWebRequester* request = AssetBundleMgr::Instance()->RequestAssetFileAsync(AppVersionFile, true);
     co_await request;
+    const std::optional<std::string> failure = request->error();
     const std::string streamingAppVersion = request->text();
     request->Dispose();
+    if (failure) {
+        // Writing an empty version over the persistent one would make the next run wipe the bundles.
+        Logger::LogError("ABLoadTest: no packaged " + std::string(AppVersionFile) + " (" + *failure +
+                         "); the persistent version is left as it is");
+        co_return;
+    }
     const std::string persistentPath = AssetBundles::AssetBundleUtility::GetPersistentDataPath(AppVersionFile);
     const std::string persistentAppVersion = GameUtility::SafeReadAllText(persistentPath).value_or("");
     Logger::Log("streamingAppVersion = {0}, persistentAppVersion = {1}", streamingAppVersion, persistentAppVersion);
