@@ -21,6 +21,10 @@ void FPS::OnStart() {
 }
 
 void FPS::Update() {
+    if (!m_counting) {
+        m_counting = true;  // the start frame
+        return;
+    }
     ++i_Frames;
     const float now = engine::Time::GetRealtimeSinceStartup();
     if (now > f_LastInterval + f_UpdateInterval) {

@@ -1,6 +1,7 @@
 #pragma once
 // A frame-rate label: the frames counted over each half second of real time, shown as "FPS:<n>" in red at the
-// top-left of the screen.
+// top-left of the screen. The frame in which it starts opens the first window and is not one of its frames, so a
+// steady rate reads true from the first refresh on.
 
 #include "engine/scene/Component.h"
 
@@ -21,6 +22,7 @@ public:
 
 private:
     void OnGUI();
+    bool m_counting = false;
 };
 
 }  // namespace qirn
