@@ -38,11 +38,12 @@ namespace playerapp {
 namespace fs = std::filesystem;
 
 std::string Usage() {
-    return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]\n"
-           "              [--input FILE]\n"
+    return "usage: player --package DIR [--persistent DIR] [--settings FILE] [--scene FILE] [--frames N]\n"
+           "              [--capture DIR [--capture-every N]] [--input FILE]\n"
            "  --package DIR      the package data folder (holds FirstScene.json and AssetBundles/)\n"
            "  --persistent DIR   the persistent data folder (default: $XDG_DATA_HOME/<package folder name>)\n"
            "  --settings FILE    the settings file (default: DIR/settings.json)\n"
+           "  --scene FILE       the first-scene template (default: DIR/FirstScene.json), e.g. a developer test scene\n"
            "  --frames N         stop after N frames (default: run until the game quits)\n"
            "  --capture DIR      write the screen as DIR/frame-NNNNNN.png after frames\n"
            "  --capture-every N  capture every N-th frame (default 1)\n"
@@ -52,8 +53,8 @@ std::string Usage() {
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
-    bool havePackage = false, havePersistent = false, haveSettings = false, haveCapture = false, haveEvery = false,
-         haveInput = false;
+    bool havePackage = false, havePersistent = false, haveSettings = false, haveScene = false, haveCapture = false,
+         haveEvery = false, haveInput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -67,8 +68,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--frames" ||
-                           arg == "--capture" || arg == "--capture-every" || arg == "--input";
+        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--scene" ||
+                           arg == "--frames" || arg == "--capture" || arg == "--capture-every" || arg == "--input";
         if (!known) throw std::invalid_argument("unknown argument '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
@@ -91,6 +92,9 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--input") {
             once(haveInput);
             o.inputFile = value;
+        } else if (arg == "--scene") {
+            once(haveScene);
+            o.sceneFile = value;
         } else if (arg == "--capture") {
             once(haveCapture);
             o.captureDir = value;
@@ -215,7 +219,8 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     qirn::RegisterPlayerTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {
-        engine::ObjectTemplateLoader::LoadFirstScene(player, package / "FirstScene.json");
+        engine::ObjectTemplateLoader::LoadFirstScene(player, options.sceneFile.empty() ? package / "FirstScene.json"
+                                                                                       : options.sceneFile);
     } catch (const engine::TemplateError& e) {
         err << "player: the first scene cannot be loaded: " << e.what() << "\n";
         return kExitFailure;

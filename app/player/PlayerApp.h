@@ -1,9 +1,10 @@
 #pragma once
 // The headless player's command line and run:
-//   player --package DIR [--persistent DIR] [--settings FILE] [--frames N] [--capture DIR [--capture-every N]]
-//          [--input FILE]
-// Reads the settings, sets up the application services, loads DIR/FirstScene.json and runs frames at the
-// target frame rate on the real clock until the application quits, a stop is requested, or N frames have run.
+//   player --package DIR [--persistent DIR] [--settings FILE] [--scene FILE] [--frames N]
+//          [--capture DIR [--capture-every N]] [--input FILE]
+// Reads the settings, sets up the application services, loads DIR/FirstScene.json (or the --scene template: the
+// developer test scenes in samples/devtools/ run this way) and runs frames at the target frame rate on the real
+// clock until the application quits, a stop is requested, or N frames have run.
 
 #include <atomic>
 #include <filesystem>
@@ -18,6 +19,7 @@ struct Options {
     std::filesystem::path packageDir;
     std::filesystem::path persistentDir;  // empty: the default for the package
     std::filesystem::path settingsFile;   // empty: DIR/settings.json
+    std::filesystem::path sceneFile;      // empty: DIR/FirstScene.json
     std::optional<long long> frames;      // none: until quit
     std::filesystem::path captureDir;     // empty: no frame captures
     long long captureEvery = 1;           // write the screen after every N-th frame

@@ -315,7 +315,9 @@ bool DebugGui::Button(std::string_view text, std::initializer_list<GuiLayoutOpti
             }
         }
     }
-    s.boxes.push_back({r, style.background, {}});
+    // Inset by a pixel, so buttons laid side by side read as separate boxes.
+    const Rect box = r.width > 2 && r.height > 2 ? Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2} : r;
+    s.boxes.push_back({box, style.background, {}});
     AddText(s, r, text, style, true);
     Record(s, GuiRecord::Kind::Button, r, text, &style, clicked);
     return clicked;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "app/player/InputScript.h"
@@ -38,6 +40,8 @@ TEST(PlayerArguments, Table) {
         {{"--package", "p", "--fast"}, "unknown argument '--fast'"},
         {{"--package", "p", "--input", "a.txt", "--input=b.txt"}, "given twice"},
         {{"--package", "p", "--input"}, "--input needs a value"},
+        {{"--package", "p", "--scene", "a.json", "--scene", "b.json"}, "given twice"},
+        {{"--package", "p", "--scene="}, "non-empty value"},
         {{"p"}, "unknown argument 'p'"},
     };
     for (const auto& c : cases) {
@@ -53,8 +57,10 @@ TEST(PlayerArguments, Table) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
     }
-    const Options o = ParseArguments({"--package=p", "--frames=3", "--settings", "s.json", "--persistent", "d"});
+    const Options o =
+        ParseArguments({"--package=p", "--frames=3", "--settings", "s.json", "--persistent", "d", "--scene", "t.json"});
     EXPECT_EQ(o.packageDir, "p");
+    EXPECT_EQ(o.sceneFile, "t.json");
     EXPECT_EQ(o.settingsFile, "s.json");
     EXPECT_EQ(o.persistentDir, "d");
     EXPECT_EQ(o.frames, 3);
@@ -299,6 +305,63 @@ TEST_F(PlayerRun, BootFramesShowTheLoadingPanelAndDialogs) {
         EXPECT_EQ(near(290, 360, dialog), c.serverMissing);
         EXPECT_EQ(near(290, 360, background), !c.serverMissing);
         EXPECT_EQ(lightPixels(300, 980, 340, 420) > 300, c.serverMissing);
+    }
+}
+
+// Each developer test scene of samples/devtools runs in the player on the packed sample package, and its debug GUI
+// is drawn into the captured frame (the first button's box at the top-left, over the camera's background).
+TEST_F(PlayerRun, DeveloperScenesRunAndDrawTheirGui) {
+    struct Case {
+        const char* scene;
+        int frames;
+        bool fps;             // the scene holds the frame-rate label
+        engine::Vector2 box;  // a point inside the first button's box, clear of its text, GUI pixels from the top-left; x < 0: none
+    };
+    const Case cases[] = {{"ABLoadTest", 20, true, {3, 102}}, {"SceneTests", 20, true, {-1, -1}},
+                          {"ModelTest", 20, true, {3, 62}}, {"BundleScenes", 20, false, {3, 102}},
+                          {"LuaTest", 400, false, {3, 62}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        testsupport::TempDir dir;
+        const std::filesystem::path package = dir.Path() / "package";
+        std::filesystem::copy(GC_SAMPLE_PACKAGE, package, std::filesystem::copy_options::recursive);
+        testsupport::WriteFile(package / "settings.json",
+                               R"({"screen": {"width": 640, "height": 360}, "targetFrameRate": 1000, "timeScale": 20})");
+        // The scenes name the packed sample by its path in the build tree; point them at this copy.
+        std::string scene = testsupport::ReadFile(testsupport::SourceDir() / "samples/devtools" / (std::string(c.scene) + ".json"));
+        for (std::size_t at; (at = scene.find("build/ci/samples/package")) != std::string::npos;)
+            scene.replace(at, std::strlen("build/ci/samples/package"), package.string());
+        testsupport::WriteFile(dir.Path() / "scene.json", scene);
+        m_log.Clear();
+        const std::vector<std::string> args = {"--package", package.string(), "--persistent", (dir.Path() / "data").string(),
+                                               "--scene", (dir.Path() / "scene.json").string(), "--frames",
+                                               std::to_string(c.frames), "--capture", (dir.Path() / "frames").string(),
+                                               "--capture-every", "5"};
+        m_err.str("");
+        ASSERT_EQ(playerapp::Main(args, m_out, m_err), playerapp::kExitOk) << m_err.str();
+        EXPECT_EQ(m_log.Count(engine::LogType::Exception), 0u);
+        // The last frame captured (the sample game may quit before the frames run out).
+        std::filesystem::path last;
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path() / "frames")) last = std::max(last, f.path());
+        ASSERT_FALSE(last.empty());
+        const std::string png = testsupport::ReadFile(last);
+        engine::Texture2D frame(1, 1);
+        ASSERT_TRUE(frame.LoadImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})) << frame.LastError();
+        // The FPS label's red ink in its rectangle (x 100..225, y 5..45 from the top).
+        int red = 0;
+        for (int y = 360 - 45; y < 360 - 5; ++y)
+            for (int x = 100; x < 225; ++x) {
+                const engine::Color32 p = frame.GetPixel32(x, y);
+                red += p.r > 150 && p.g < 80 && p.b < 80;
+            }
+        if (c.fps) {
+            EXPECT_GT(red, 30) << "FPS label";
+        }
+        if (c.box.x < 0) continue;
+        const engine::Color32 box = frame.GetPixel32(static_cast<int>(c.box.x), 359 - static_cast<int>(c.box.y));
+        const engine::Color32 background = frame.GetPixel32(630, 5);
+        EXPECT_GT(box.r, background.r + 15) << "the button box is lighter than the background";
+        EXPECT_LE(std::abs(box.r - box.g) + std::abs(box.g - box.b), 8) << "and grey";
     }
 }
 
