@@ -14,6 +14,7 @@
 #include "app/player/LaunchConsole.h"
 #include "client/core/logging/Logger.h"
 #include "client/core/utility/Setting.h"
+#include "client/devtools/DevToolTypes.h"
 #include "client/launch/ClientSetup.h"
 #include "engine/assets/SharedFileBytes.h"
 #include "engine/base/Debug.h"
@@ -217,6 +218,8 @@ int Run(const Options& options, std::ostream& err, const std::atomic<bool>* stop
     engine::Player player;
     player.SetTimeScale(static_cast<float>(settings.GetNumber("timeScale")));
     qirn::RegisterPlayerTypes();
+    // The developer test scenes (--scene samples/devtools/...) name these; Lua never sees them.
+    qirn::RegisterDevToolTypes();
     player.SetSceneLoader(engine::ObjectTemplateLoader::MakeSceneLoader(engine::ObjectTemplateLoader::FolderFinder(package)));
     try {
         engine::ObjectTemplateLoader::LoadFirstScene(player, options.sceneFile.empty() ? package / "FirstScene.json"

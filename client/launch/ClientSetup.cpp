@@ -7,7 +7,6 @@
 #include "client/core/Bindings.h"
 #include "client/core/logging/LoggerHelper.h"
 #include "client/core/tween/Bindings.h"
-#include "client/devtools/DevToolTypes.h"
 #include "client/effects/Bindings.h"
 #include "client/launch/Bindings.h"
 #include "client/launch/GameLaunch.h"
@@ -72,7 +71,6 @@ void RegisterPlayerTypes() {
     engine::RegisterAnimTypes();
     engine::RegisterParticleTypes();
     RegisterClientTypes();
-    RegisterDevToolTypes();
 }
 
 }  // namespace qirn

@@ -14,8 +14,7 @@ namespace qirn {
 void RegisterClientTypes();
 
 // Everything a player registers before its first scene: the engine's component types (scene, render, UI,
-// physics, animation, particles), then RegisterClientTypes and the developer test components (template-only).
-// Tools that must see what the player sees call this.
+// physics, animation, particles), then RegisterClientTypes. Tools that must see what the player sees call this.
 void RegisterPlayerTypes();
 
 // The player's Lua installer: the engine's bindings, then the Lua host's, the core's (tweens included), the

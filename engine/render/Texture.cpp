@@ -14,9 +14,10 @@ struct LiveTextures {
     std::unordered_set<Texture*> all;
 };
 
+// Never destroyed: textures held by other statics go at exit in any order, after this would have.
 LiveTextures& Live() {
-    static LiveTextures live;
-    return live;
+    static LiveTextures* const live = new LiveTextures;
+    return *live;
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ constexpr const char* kSettings = R"({"targetFrameRate": 1000, "screen": {"width
 constexpr const char* kScene = R"({"format": 1, "root": {"name": "Main Camera", "tag": "MainCamera",
     "components": [{"type": "engine.Camera"}]}})";
 
+// A copy of the packed sample package under dir, with these settings.
+std::filesystem::path CopySamplePackage(const std::filesystem::path& dir, const std::string& settings) {
+    const std::filesystem::path package = dir / "package";
+    std::filesystem::copy(GC_SAMPLE_PACKAGE, package, std::filesystem::copy_options::recursive);
+    testsupport::WriteFile(package / "settings.json", settings);
+    return package;
+}
+
+// Reads a captured frame.
+::testing::AssertionResult LoadFrame(const std::filesystem::path& file, engine::Texture2D& frame) {
+    const std::string png = testsupport::ReadFile(file);
+    if (frame.LoadImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << file << ": " << frame.LastError();
+}
+
 class PlayerRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -260,11 +275,9 @@ TEST_F(PlayerRun, BootFramesShowTheLoadingPanelAndDialogs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        const std::filesystem::path package = dir.Path() / "package";
-        std::filesystem::copy(GC_SAMPLE_PACKAGE, package, std::filesystem::copy_options::recursive);
         // Fast frames, and game time fast enough that the boot gives up on a missing server within the run.
-        testsupport::WriteFile(package / "settings.json",
-                               R"({"screen": {"width": 1280, "height": 720}, "targetFrameRate": 1000, "timeScale": 20})");
+        const std::filesystem::path package = CopySamplePackage(
+            dir.Path(), R"({"screen": {"width": 1280, "height": 720}, "targetFrameRate": 1000, "timeScale": 20})");
         if (c.serverMissing)
             testsupport::WriteFile(package / "AssetBundles/AssetBundleServerUrl.txt",
                                    "file://" + (dir.Path() / "missing").string() + "/");
@@ -275,9 +288,8 @@ TEST_F(PlayerRun, BootFramesShowTheLoadingPanelAndDialogs) {
         ASSERT_EQ(playerapp::Main(args, m_out, m_err), playerapp::kExitOk) << m_err.str();
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", c.frames);
-        const std::string png = testsupport::ReadFile(dir.Path() / "frames" / name);
         engine::Texture2D frame(1, 1);
-        ASSERT_TRUE(frame.LoadImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})) << frame.LastError();
+        ASSERT_TRUE(LoadFrame(dir.Path() / "frames" / name, frame));
         ASSERT_EQ(frame.GetWidth(), 1280);
         ASSERT_EQ(frame.GetHeight(), 720);
         const auto near = [&](int x, int y, engine::Color32 want) {
@@ -323,10 +335,8 @@ TEST_F(PlayerRun, DeveloperScenesRunAndDrawTheirGui) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         testsupport::TempDir dir;
-        const std::filesystem::path package = dir.Path() / "package";
-        std::filesystem::copy(GC_SAMPLE_PACKAGE, package, std::filesystem::copy_options::recursive);
-        testsupport::WriteFile(package / "settings.json",
-                               R"({"screen": {"width": 640, "height": 360}, "targetFrameRate": 1000, "timeScale": 20})");
+        const std::filesystem::path package = CopySamplePackage(
+            dir.Path(), R"({"screen": {"width": 640, "height": 360}, "targetFrameRate": 1000, "timeScale": 20})");
         // The scenes name the packed sample by its path in the build tree; point them at this copy.
         std::string scene = testsupport::ReadFile(testsupport::SourceDir() / "samples/devtools" / (std::string(c.scene) + ".json"));
         for (std::size_t at; (at = scene.find("build/ci/samples/package")) != std::string::npos;)
@@ -344,9 +354,8 @@ TEST_F(PlayerRun, DeveloperScenesRunAndDrawTheirGui) {
         std::filesystem::path last;
         for (const auto& f : std::filesystem::directory_iterator(dir.Path() / "frames")) last = std::max(last, f.path());
         ASSERT_FALSE(last.empty());
-        const std::string png = testsupport::ReadFile(last);
         engine::Texture2D frame(1, 1);
-        ASSERT_TRUE(frame.LoadImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})) << frame.LastError();
+        ASSERT_TRUE(LoadFrame(last, frame));
         // The FPS label's red ink in its rectangle (x 100..225, y 5..45 from the top).
         int red = 0;
         for (int y = 360 - 45; y < 360 - 5; ++y)

@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/Logger.h"
+#include "client/core/logging/Logger.h"
 #include "client/devtools/AssetTest.h"
 #include "client/devtools/ManifestTest.h"
 #include "client/devtools/WWWTest.h"
+#include "client/devtools/DevToolTypes.h"
 #include "client/launch/ClientSetup.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
@@ -35,6 +36,7 @@ class BundleWebScenes : public ::testing::Test {
 protected:
     void SetUp() override {
         qirn::RegisterPlayerTypes();
+        qirn::RegisterDevToolTypes();
         engine::Screen::SetResolution(1920, 1080);
         engine::Input::Reset();
         velko::Logger::Reset();

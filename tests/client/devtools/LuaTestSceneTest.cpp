@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/devtools/LuaTest.h"
+#include "client/devtools/DevToolTypes.h"
 #include "client/launch/ClientSetup.h"
 #include "engine/input/Input.h"
 #include "engine/lua/LuaEnv.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         LuaHostTest::SetUp();
         qirn::RegisterPlayerTypes();
+        qirn::RegisterDevToolTypes();
         qirn::LuaManager::SetBindingsInstaller(&qirn::InstallClientLua);
         engine::Screen::SetResolution(1080, 1920);
         engine::Input::Reset();

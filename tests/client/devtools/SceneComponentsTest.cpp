@@ -18,6 +18,7 @@
 #include "client/devtools/MoveMe.h"
 #include "client/devtools/RotateMe.h"
 #include "client/devtools/TransTest.h"
+#include "client/devtools/DevToolTypes.h"
 #include "client/launch/ClientSetup.h"
 #include "engine/base/Debug.h"
 #include "engine/input/Input.h"
@@ -50,6 +51,7 @@ protected:
     SceneComponents() : m_player(engine::Player::Clocks{[this] { return m_realtime; }, {}, {}}) {}
     void SetUp() override {
         qirn::RegisterPlayerTypes();
+        qirn::RegisterDevToolTypes();
         engine::Screen::SetResolution(1920, 1080);
         engine::Input::Reset();
     }
