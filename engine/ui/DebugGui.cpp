@@ -15,6 +15,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/PlayerLocal.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Component.h"
 
@@ -46,8 +47,6 @@ struct GuiState {
         DebugGui::Drawer fn;
     };
 
-    Player* player = nullptr;
-    int hook = 0;
     int nextToken = 1;
     std::vector<Entry> drawers;
     GuiSkin skin;
@@ -68,23 +67,11 @@ struct GuiState {
     void Draw();
 };
 
-std::weak_ptr<GuiState> g_gui;
+PlayerLocal<GuiState> g_gui(Phase::Render, HookOrder::DebugGui, [](GuiState& s) { s.Pass(); });
 
-GuiState* Find() {
-    auto s = g_gui.lock();
-    return s && s->player == Player::TryCurrent() ? s.get() : nullptr;
-}
+GuiState* Find() { return g_gui.Existing(); }
 
-GuiState& Get() {
-    Player& player = Player::Current();
-    if (auto s = g_gui.lock(); s && s->player == &player) return *s;
-    auto s = std::make_shared<GuiState>();
-    s->player = &player;
-    // The hook holds the state; the player drops both when it goes.
-    s->hook = player.AddHook(Phase::Render, [raw = s.get(), keep = s] { raw->Pass(); }, HookOrder::DebugGui);
-    g_gui = s;
-    return *s;
-}
+GuiState& Get() { return g_gui.Current(); }
 
 GuiState& InPass(const char* what) {
     GuiState* s = Find();
@@ -174,7 +161,7 @@ void AddText(GuiState& s, const Rect& rect, std::string_view text, const GuiStyl
 }
 
 void GuiState::Pass() {
-    frame = player->GetFrameCount();
+    frame = Player::Current().GetFrameCount();
     record.clear();
     boxes.clear();
     glyphs.clear();
