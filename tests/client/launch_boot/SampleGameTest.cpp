@@ -26,7 +26,8 @@ TEST(SampleGame, RunsToItsOwnQuitWithoutErrors) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
     for (const char* line : {"Common.Main loaded", "HotfixMain.Start", "GameMain.StartUpdater", "rapidjson: ",
                              "pb: descriptor set loaded", "sample: tick 1",
-                             "sample: placed Banner(Clone)", "sample: the banner tween finished",
+                             "sample: placed Banner(Clone)", "sample: Banner(Clone) clicked at 10,20",
+                             "sample: the banner tween finished",
                              "sample: effects Effects.screen_effects", "sample: effects Effects.camera_effects",
                              "sample: quitting after",
                              "GameMain.OnApplicationQuit"})
