@@ -1,5 +1,6 @@
 #pragma once
-// Library-internal helpers of the shortcut sources: guarded property access through weak handles.
+// Helpers of the shortcut sources (the library's and the client's UI shortcuts): guarded property access through
+// weak handles.
 
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,8 @@
 #include "client/core/tween/TweenShortcutsUI.h"
 
-#include <stdexcept>
-#include <string>
+#include <utility>
 
-#include "engine/base/Object.h"
+#include "engine/tween/ShortcutSupport.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -14,46 +13,28 @@ namespace velko {
 
 namespace {
 
-template <class T>
-T* NotNull(T* target, const char* what) {
-    if (!target) throw std::invalid_argument(std::string(what) + ": the target object is null");
-    return target;
-}
+using engine::detail::Access;
+using engine::detail::NotNull;
+using engine::detail::Targeted;
 
-// Colour access through a weak handle: a destroyed graphic reads as clear and is never written.
-engine::TweenGetter<engine::Color> ColorGetter(engine::Graphic* g) {
-    return [ref = engine::Ref<engine::Graphic>(g)]() -> engine::Color {
-        const engine::Graphic* p = ref.Get();
-        return p ? p->GetColor() : engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-    };
-}
-engine::TweenSetter<engine::Color> ColorSetter(engine::Graphic* g) {
-    return [ref = engine::Ref<engine::Graphic>(g)](engine::Color c) {
-        if (engine::Graphic* p = ref.Get()) p->SetColor(c);
-    };
+// A destroyed graphic reads as clear and is never written.
+auto ColourOf(engine::Graphic* g) {
+    return Access<engine::Graphic, engine::Color>(
+        g, [](const engine::Graphic& x) { return x.GetColor(); },
+        [](engine::Graphic& x, engine::Color c) { x.SetColor(c); });
 }
 
 engine::ColorTweener Colour(engine::Graphic* g, engine::Color endValue, float duration) {
-    engine::ColorTweener t = engine::Tweens::To<engine::Color>(ColorGetter(g), ColorSetter(g), endValue, duration);
-    t.SetTarget(g);
-    return t;
+    auto [get, set] = ColourOf(g);
+    return Targeted(engine::Tweens::To<engine::Color>(std::move(get), std::move(set), endValue, duration), g);
 }
 
-// A float property read and written through a weak handle: a destroyed target reads as 0 and is never written.
+// A float property of a widget: a destroyed widget reads as 0 and is never written.
 template <class T, class Get, class Set>
 engine::FloatTweener FloatOf(T* target, Get get, Set set, float endValue, float duration) {
-    engine::Ref<T> ref(target);
-    engine::FloatTweener t = engine::Tweens::To<float>(
-        [ref, get]() -> float {
-            const T* p = ref.Get();
-            return p ? (p->*get)() : 0.0f;
-        },
-        [ref, set](float v) {
-            if (T* p = ref.Get()) (p->*set)(v);
-        },
-        endValue, duration);
-    t.SetTarget(target);
-    return t;
+    auto [getter, setter] = Access<T, float>(
+        target, [get](const T& x) { return (x.*get)(); }, [set](T& x, float v) { (x.*set)(v); });
+    return Targeted(engine::Tweens::To<float>(std::move(getter), std::move(setter), endValue, duration), target);
 }
 
 }  // namespace
@@ -84,10 +65,8 @@ engine::ColorTweener TweenShortcutsUI::DOColor(engine::Graphic* target, engine::
 }
 
 engine::ColorTweener TweenShortcutsUI::DOFade(engine::Graphic* target, float endValue, float duration) {
-    NotNull(target, "DOFade");
-    engine::ColorTweener t = engine::Tweens::ToAlpha(ColorGetter(target), ColorSetter(target), endValue, duration);
-    t.SetTarget(target);
-    return t;
+    auto [get, set] = ColourOf(NotNull(target, "DOFade"));
+    return Targeted(engine::Tweens::ToAlpha(std::move(get), std::move(set), endValue, duration), target);
 }
 
 }  // namespace velko
