@@ -13,6 +13,11 @@
 namespace engine {
 namespace {
 
+// An ended or cancelled touch is listed for the frame it ends in, then dropped.
+bool HasEnded(const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+}
+
 struct TouchRecord {
     Touch touch;
     bool began = false;  // this frame
@@ -39,9 +44,7 @@ struct InputState {
     }
 
     void BeginFrame() {
-        std::erase_if(touches, [](const TouchRecord& t) {
-            return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
-        });
+        std::erase_if(touches, [](const TouchRecord& t) { return HasEnded(t.touch); });
         for (TouchRecord& t : touches) {
             t.touch.phase = TouchPhase::Stationary;
             t.touch.deltaPosition = {};
@@ -56,7 +59,7 @@ struct InputState {
     void ApplyTouch(const PointerAction& a) {
         TouchRecord* t = Find(a.pointerId);
         if (a.kind == PointerAction::Kind::Down) {
-            if (t && t->touch.phase != TouchPhase::Ended && t->touch.phase != TouchPhase::Canceled) {
+            if (t && !HasEnded(t->touch)) {
                 Debug::LogWarning(Format("input: finger {0} is already down; the press is taken as a move", a.pointerId));
             } else {
                 if (t) std::erase_if(touches, [&](const TouchRecord& r) { return r.touch.fingerId == a.pointerId; });
@@ -115,7 +118,7 @@ struct InputState {
     void CollectPointers() {
         pointers.clear();
         for (const TouchRecord& t : touches) {
-            const bool ended = t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+            const bool ended = HasEnded(t.touch);
             pointers.push_back({t.touch.fingerId, t.touch.position, t.touch.deltaPosition, t.began, ended, !ended,
                                 t.touch.phase == TouchPhase::Canceled});
         }
@@ -146,10 +149,6 @@ struct InputState {
 
 PlayerLocal<InputState> g_input(Phase::Input, HookOrder::InputState, [](InputState& s) { s.Update(); });
 
-InputState* Existing() {
-    return g_input.Existing();
-}
-
 const std::vector<PointerState> kNoPointers;
 
 }  // namespace
@@ -166,7 +165,7 @@ void Input::Inject(const PointerAction& action) {
 }
 
 void Input::Reset() {
-    if (InputState* s = Existing()) {
+    if (InputState* s = g_input.Existing()) {
         s->queue.clear();
         s->touches.clear();
         s->held = s->down = s->up = {};
@@ -176,12 +175,12 @@ void Input::Reset() {
 }
 
 int Input::GetTouchCount() {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     return s ? static_cast<int>(s->touches.size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     if (!s || index < 0 || index >= static_cast<int>(s->touches.size())) {
         throw std::out_of_range(Format("input: no touch at index {0} ({1} touches)", index, GetTouchCount()));
     }
@@ -191,13 +190,13 @@ Touch Input::GetTouch(int index) {
 bool Input::GetTouchSupported() { return true; }
 
 Vector3 Input::GetMousePosition() {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     return s ? Vector3(s->mousePosition.x, s->mousePosition.y, 0.0f) : Vector3();
 }
 
 namespace {
 bool ButtonFlag(int button, std::array<bool, 3> InputState::*flags) {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     return s && button >= 0 && button < 3 && (s->*flags)[static_cast<std::size_t>(button)];
 }
 }  // namespace
@@ -207,12 +206,12 @@ bool Input::GetMouseButtonDown(int button) { return ButtonFlag(button, &InputSta
 bool Input::GetMouseButtonUp(int button) { return ButtonFlag(button, &InputState::up); }
 
 const std::vector<PointerState>& Input::Pointers() {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     return s ? s->pointers : kNoPointers;
 }
 
 std::int64_t Input::PointersFrame() {
-    const InputState* s = Existing();
+    const InputState* s = g_input.Existing();
     return s ? s->frame : -1;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/ui/DebugGui.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/base/Debug.h"
@@ -69,12 +69,8 @@ struct GuiState {
 
 PlayerLocal<GuiState> g_gui(Phase::Render, HookOrder::DebugGui, [](GuiState& s) { s.Pass(); });
 
-GuiState* Find() { return g_gui.Existing(); }
-
-GuiState& Get() { return g_gui.Current(); }
-
 GuiState& InPass(const char* what) {
-    GuiState* s = Find();
+    GuiState* s = g_gui.Existing();
     if (!s || !s->inPass) throw std::logic_error(Format("DebugGui.{0} is only callable inside a GUI drawer", what));
     return *s;
 }
@@ -127,14 +123,22 @@ void BeginGroup(Group::Kind kind, GuiRecord::Kind recordKind, const char* what) 
     Record(s, recordKind, {g.x, g.y, 0, 0});
 }
 
-void EndGroup(Group::Kind kind, GuiRecord::Kind recordKind, const char* what) {
-    GuiState& s = InPass(what);
+// Closes the innermost group when it is of this kind; an error and none otherwise.
+std::optional<Group> PopGroup(GuiState& s, Group::Kind kind, const char* what) {
     if (s.groups.back().kind != kind) {
         Debug::LogError(Format("DebugGui.{0} without a matching begin", what));
-        return;
+        return std::nullopt;
     }
     const Group g = s.groups.back();
     s.groups.pop_back();
+    return g;
+}
+
+void EndGroup(Group::Kind kind, GuiRecord::Kind recordKind, const char* what) {
+    GuiState& s = InPass(what);
+    const std::optional<Group> closed = PopGroup(s, kind, what);
+    if (!closed) return;
+    const Group& g = *closed;
     const Vector2 size = g.Vertical() ? Vector2{g.cross, g.cursor} : Vector2{g.cursor, g.cross};
     const Rect r = Place(s, size);
     Record(s, recordKind, r);
@@ -235,17 +239,18 @@ void GuiState::Draw() {
 }  // namespace
 
 int DebugGui::AddDrawer(Component& owner, Drawer drawer) {
-    GuiState& s = Get();
+    GuiState& s = g_gui.Current();
     const int token = s.nextToken++;
     s.drawers.push_back({token, Ref<Component>(&owner), std::move(drawer)});
     return token;
 }
 
 void DebugGui::RemoveDrawer(int token) {
-    if (GuiState* s = Find()) std::erase_if(s->drawers, [&](const GuiState::Entry& e) { return e.token == token; });
+    if (GuiState* s = g_gui.Existing())
+        std::erase_if(s->drawers, [&](const GuiState::Entry& e) { return e.token == token; });
 }
 
-GuiSkin& DebugGui::Skin() { return Get().skin; }
+GuiSkin& DebugGui::Skin() { return g_gui.Current().skin; }
 
 void DebugGui::BeginArea(const Rect& screenRect) {
     GuiState& s = InPass("BeginArea");
@@ -258,13 +263,8 @@ void DebugGui::BeginArea(const Rect& screenRect) {
 
 void DebugGui::EndArea() {
     GuiState& s = InPass("EndArea");
-    if (s.groups.back().kind != Group::Kind::Area) {
-        Debug::LogError("DebugGui.EndArea without a matching begin");
-        return;
-    }
-    const Group g = s.groups.back();
-    s.groups.pop_back();
-    Record(s, GuiRecord::Kind::EndArea, {g.x, g.y, g.cross, g.cursor});
+    if (const std::optional<Group> g = PopGroup(s, Group::Kind::Area, "EndArea"))
+        Record(s, GuiRecord::Kind::EndArea, {g->x, g->y, g->cross, g->cursor});
 }
 
 void DebugGui::BeginVertical() { BeginGroup(Group::Kind::Vertical, GuiRecord::Kind::BeginVertical, "BeginVertical"); }
@@ -291,8 +291,7 @@ bool DebugGui::Button(std::string_view text, std::initializer_list<GuiLayoutOpti
     const std::uint64_t id = (static_cast<std::uint64_t>(s.currentToken) << 32) | s.controlIndex++;
     bool clicked = false;
     for (const PointerState& p : s.pointers) {
-        const bool inside = p.position.x >= r.xMin() && p.position.x < r.xMax() && p.position.y >= r.yMin() &&
-                            p.position.y < r.yMax();
+        const bool inside = r.Contains(p.position);
         if (p.pressedThisFrame && inside && !s.hot.contains(p.pointerId)) s.hot[p.pointerId] = id;
         if (p.releasedThisFrame && inside) {
             auto it = s.hot.find(p.pointerId);
@@ -342,12 +341,12 @@ float DebugGui::TextWidth(std::string_view text, int fontSize) {
 
 const std::vector<GuiRecord>& DebugGui::LastPass() {
     static const std::vector<GuiRecord> none;
-    const GuiState* s = Find();
+    const GuiState* s = g_gui.Existing();
     return s ? s->record : none;
 }
 
 std::int64_t DebugGui::LastPassFrame() {
-    const GuiState* s = Find();
+    const GuiState* s = g_gui.Existing();
     return s ? s->frame : -1;
 }
 

@@ -31,14 +31,6 @@ PlayerLocal<EventState> g_events(Phase::Input, HookOrder::UIEvents, [](EventStat
     if (current && Input::PointersFrame() == Player::Current().GetFrameCount()) current->Process(Input::Pointers());
 });
 
-EventState* Existing() {
-    return g_events.Existing();
-}
-
-EventState& Current() {
-    return g_events.Current();
-}
-
 bool Finite(Vector2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -53,7 +45,7 @@ std::vector<Ref<SceneObject>> ChainOf(SceneObject* start) {
 }  // namespace
 
 EventSystem* EventSystem::GetCurrent() {
-    EventState* s = Existing();
+    EventState* s = g_events.Existing();
     if (!s) return nullptr;
     for (const Ref<EventSystem>& e : s->systems) {
         if (EventSystem* es = e.Get(); es && es->IsActiveAndEnabled()) return es;
@@ -62,21 +54,21 @@ EventSystem* EventSystem::GetCurrent() {
 }
 
 void EventSystem::OnEnable() {
-    Current().systems.emplace_back(this);
+    g_events.Current().systems.emplace_back(this);
 }
 
 void EventSystem::OnDisable() {
-    if (EventState* s = Existing()) std::erase(s->systems, Ref<EventSystem>(this));
+    if (EventState* s = g_events.Existing()) std::erase(s->systems, Ref<EventSystem>(this));
     // A system enabled again starts with no pointer state (no drag or hover carried over).
     m_pointers.clear();
 }
 
 void EventSystem::AddRaycaster(Component& component, const Raycaster& raycaster) {
-    Current().raycasters.push_back({Ref<Component>(&component), &raycaster});
+    g_events.Current().raycasters.push_back({Ref<Component>(&component), &raycaster});
 }
 
 void EventSystem::RemoveRaycaster(const Component& component) {
-    if (EventState* s = Existing()) {
+    if (EventState* s = g_events.Existing()) {
         std::erase_if(s->raycasters, [&](const EventState::Entry& e) {
             return e.component.Identity() == static_cast<const void*>(&component);
         });
@@ -92,6 +84,15 @@ struct Ranked {
     bool graphic = false;
     RaycastResult result;
 };
+
+// Calls visit on each raycaster whose component is active and enabled, in enable order.
+template <class Visit>
+void ForEachLiveRaycaster(const EventState& s, Visit&& visit) {
+    for (const EventState::Entry& entry : s.raycasters) {
+        const Component* c = entry.component.Get();
+        if (c && c->IsActiveAndEnabled()) visit(*entry.raycaster);
+    }
+}
 
 Ranked RankOf(const Raycaster& raycaster, RaycastResult hit) {
     const Camera* camera = raycaster.GetEventCamera();
@@ -117,17 +118,15 @@ bool Over(const Ranked& a, const Ranked& b) {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    EventState* s = Existing();
+    EventState* s = g_events.Existing();
     if (!s || !Finite(eventData.position)) return;
     std::vector<Ranked> ranked;
     std::vector<RaycastResult> hits;
-    for (const EventState::Entry& entry : s->raycasters) {
-        const Component* c = entry.component.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+    ForEachLiveRaycaster(*s, [&](const Raycaster& raycaster) {
         hits.clear();
-        entry.raycaster->Raycast(eventData.position, hits);
-        for (RaycastResult& h : hits) ranked.push_back(RankOf(*entry.raycaster, std::move(h)));
-    }
+        raycaster.Raycast(eventData.position, hits);
+        for (RaycastResult& h : hits) ranked.push_back(RankOf(raycaster, std::move(h)));
+    });
     // Stable: equal hits keep the raycasters' enable order and each raycaster's own order.
     std::stable_sort(ranked.begin(), ranked.end(), Over);
     results.reserve(ranked.size());
@@ -135,16 +134,15 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 }
 
 Ref<SceneObject> EventSystem::TopmostHit(Vector2 position) const {
-    EventState* s = Existing();
+    EventState* s = g_events.Existing();
     if (!s || !Finite(position)) return {};
     std::optional<Ranked> best;
     RaycastResult hit;
-    for (const EventState::Entry& entry : s->raycasters) {
-        const Component* c = entry.component.Get();
-        if (!c || !c->IsActiveAndEnabled() || !entry.raycaster->RaycastTopmost(position, hit)) continue;
-        Ranked candidate = RankOf(*entry.raycaster, std::move(hit));
+    ForEachLiveRaycaster(*s, [&](const Raycaster& raycaster) {
+        if (!raycaster.RaycastTopmost(position, hit)) return;
+        Ranked candidate = RankOf(raycaster, std::move(hit));
         if (!best || Over(candidate, *best)) best = std::move(candidate);
-    }
+    });
     return best ? best->result.gameObject : Ref<SceneObject>();
 }
 

@@ -48,7 +48,7 @@ void GraphicRaycaster::Scan(Vector2 screenPoint, Take&& take) const {
     // The root's last update lists its tree's graphics in drawing order: walked backwards, topmost first.
     const std::vector<Ref<Graphic>>& drawn = canvas->GetRootCanvas()->GetDrawOrder();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        const Graphic* g = it->Get();
+        Graphic* g = it->Get();
         if (!g || g->GetDepth() < 0 || !g->IsActiveAndEnabled()) continue;
         if (!g->Raycast(screenPoint, camera) || g->GetCanvas() != canvas) continue;
         const RectTransform* rt = g->GetRectTransform();
@@ -56,7 +56,7 @@ void GraphicRaycaster::Scan(Vector2 screenPoint, Take&& take) const {
         if (ignoreReversedGraphics && Vector3::Dot(ray.direction, facing) <= 0.0f) continue;
         RaycastResult r;
         r.gameObject = g->GetSceneObject();
-        r.graphic = const_cast<Graphic*>(g);
+        r.graphic = g;
         r.module = Ref<Component>(const_cast<GraphicRaycaster*>(this));
         r.depth = g->GetDepth();
         r.sortingOrder = canvas->sortingOrder;
