@@ -1,6 +1,7 @@
 #pragma once
 // A 2D vector of floats. `==` compares components exactly.
 
+#include <cmath>
 #include <string>
 
 #include "engine/base/Mathf.h"
@@ -56,6 +57,9 @@ struct Vector2 {
     // Signed angle in degrees, positive counter-clockwise.
     static float SignedAngle(Vector2 from, Vector2 to);
     static Vector2 ClampMagnitude(Vector2 v, float maxLength);
+
+    // Both components are neither infinite nor NaN.
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y); }
 
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }

@@ -154,7 +154,7 @@ const std::vector<PointerState> kNoPointers;
 }  // namespace
 
 void Input::Inject(const PointerAction& action) {
-    if (!std::isfinite(action.position.x) || !std::isfinite(action.position.y)) {
+    if (!action.position.IsFinite()) {
         throw std::invalid_argument(Format("input: position ({0}, {1}) is not finite", action.position.x,
                                            action.position.y));
     }

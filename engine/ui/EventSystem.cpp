@@ -31,10 +31,6 @@ PlayerLocal<EventState> g_events(Phase::Input, HookOrder::UIEvents, [](EventStat
     if (current && Input::PointersFrame() == Player::Current().GetFrameCount()) current->Process(Input::Pointers());
 });
 
-bool Finite(Vector2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The objects from `start` up to the root, as handles (handlers may reshape the tree while the chain is walked).
 std::vector<Ref<SceneObject>> ChainOf(SceneObject* start) {
     std::vector<Ref<SceneObject>> chain;
@@ -119,7 +115,7 @@ bool Over(const Ranked& a, const Ranked& b) {
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     EventState* s = g_events.Existing();
-    if (!s || !Finite(eventData.position)) return;
+    if (!s || !eventData.position.IsFinite()) return;
     std::vector<Ranked> ranked;
     std::vector<RaycastResult> hits;
     ForEachLiveRaycaster(*s, [&](const Raycaster& raycaster) {
@@ -135,7 +131,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 
 Ref<SceneObject> EventSystem::TopmostHit(Vector2 position) const {
     EventState* s = g_events.Existing();
-    if (!s || !Finite(position)) return {};
+    if (!s || !position.IsFinite()) return {};
     std::optional<Ranked> best;
     RaycastResult hit;
     ForEachLiveRaycaster(*s, [&](const Raycaster& raycaster) {
@@ -173,7 +169,7 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
     for (const PointerState& p : pointers) {
         // Handlers may disable or destroy this system; what is left of the frame is then dropped.
         if (!self || !IsActiveAndEnabled()) return;
-        if (!Finite(p.position) || p.pointerId < Input::MouseMiddle) continue;
+        if (!p.position.IsFinite() || p.pointerId < Input::MouseMiddle) continue;
         bool created = false;
         // The record is held here: a handler may clear the system's records.
         const std::shared_ptr<PointerRecord> record = RecordOf(p.pointerId, created);

@@ -28,7 +28,7 @@ Camera* GraphicRaycaster::GetEventCamera() const {
 
 template <class Take>
 void GraphicRaycaster::Scan(Vector2 screenPoint, Take&& take) const {
-    if (!IsActiveAndEnabled() || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return;
+    if (!IsActiveAndEnabled() || !screenPoint.IsFinite()) return;
     Canvas* canvas = GetCanvas();
     if (!canvas) return;
     const Camera* camera = canvas->GetEventCamera();

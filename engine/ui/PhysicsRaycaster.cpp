@@ -15,7 +15,7 @@ Camera* PhysicsRaycaster::GetEventCamera() const {
 }
 
 void PhysicsRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
-    if (!IsActiveAndEnabled() || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return;
+    if (!IsActiveAndEnabled() || !screenPoint.IsFinite()) return;
     const Camera* camera = GetEventCamera();
     if (!camera || !camera->GetPixelRect().Contains(screenPoint)) return;
     const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint));
