@@ -52,6 +52,18 @@ std::string Usage() {
            "  --help             this text\n";
 }
 
+namespace {
+// The value of a whole-number option, at least `least`.
+long long WholeNumber(const std::string& option, const std::string& value, long long least) {
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc() || end != value.data() + value.size() || n < least)
+        throw std::invalid_argument(option + " needs a whole number of " + std::to_string(least) + " or more, got '" +
+                                    value + "'");
+    return n;
+}
+}  // namespace
+
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     bool havePackage = false, havePersistent = false, haveSettings = false, haveScene = false, haveCapture = false,
@@ -101,18 +113,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.captureDir = value;
         } else if (arg == "--capture-every") {
             once(haveEvery);
-            long long n = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (ec != std::errc() || end != value.data() + value.size() || n < 1)
-                throw std::invalid_argument("--capture-every needs a whole number of 1 or more, got '" + value + "'");
-            o.captureEvery = n;
+            o.captureEvery = WholeNumber("--capture-every", value, 1);
         } else {
             if (o.frames) throw std::invalid_argument(arg + " is given twice");
-            long long n = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (ec != std::errc() || end != value.data() + value.size() || n < 0)
-                throw std::invalid_argument("--frames needs a whole number of 0 or more, got '" + value + "'");
-            o.frames = n;
+            o.frames = WholeNumber("--frames", value, 0);
         }
     }
     if (!o.help && !havePackage) throw std::invalid_argument("--package is required");
