@@ -62,11 +62,14 @@ struct InputState {
             if (t && !HasEnded(t->touch)) {
                 Debug::LogWarning(Format("input: finger {0} is already down; the press is taken as a move", a.pointerId));
             } else {
-                if (t) std::erase_if(touches, [&](const TouchRecord& r) { return r.touch.fingerId == a.pointerId; });
                 TouchRecord r;
                 r.touch.fingerId = a.pointerId;
                 r.touch.position = r.touch.rawPosition = a.position;
                 r.began = true;
+                if (t) {
+                    *t = r;  // the finger lifted earlier this frame presses again: same place in the order
+                    return;
+                }
                 auto at = std::find_if(touches.begin(), touches.end(), [&](const TouchRecord& x) {
                     return x.touch.fingerId > a.pointerId;
                 });
