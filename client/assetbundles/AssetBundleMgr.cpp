@@ -255,7 +255,6 @@ engine::AssetBundle* AssetBundleMgr::GetAssetBundleCache(std::string_view assetb
 }
 
 void AssetBundleMgr::AddAssetBundleCache(std::string_view assetbundleName, engine::AssetBundle* assetbundle) {
-    ++m_bundleArrivals;
     const auto it = m_assetbundlesCaching.find(assetbundleName);
     if (it != m_assetbundlesCaching.end()) {
         it->second = assetbundle;

@@ -19,7 +19,6 @@
 // Every public member up to the "native only" section is reachable from Lua by the same name (curManifest and
 // DownloadUrl as properties). Main thread only.
 
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -137,8 +136,6 @@ public:
     std::size_t AssetLoaderCount() const { return m_prosessingAssetAsyncLoader.size(); }
     std::size_t CachedBundleCount() const { return m_assetbundlesCaching.size(); }
     std::size_t CachedAssetCount() const { return m_assetsCaching.size(); }
-    // Counts the bundles added to the bundle cache.
-    std::uint64_t BundleArrivals() const { return m_bundleArrivals; }
     // Tells the loader (AssetBundleAsyncLoader::OnBundleArrived) when a bundle of that name next arrives in the
     // bundle cache. A name becomes loaded only by arriving, so a loader looks at its waiting list again only when
     // told: a thousand waiting loaders cost nothing in a frame in which none of their bundles arrived.
@@ -192,7 +189,6 @@ private:
     std::shared_ptr<AssetsPathMapping> m_assetsPathMapping;
     std::unordered_set<std::string, Hash, std::equal_to<>> m_assetbundleResident;
     Table<engine::Ref<engine::AssetBundle>> m_assetbundlesCaching;
-    std::uint64_t m_bundleArrivals = 0;
     // The loaders to tell when a bundle arrives; a name's list goes with its arrival.
     Table<std::vector<HandleUse<AssetBundleAsyncLoader>>> m_bundleWaiters;
     Table<int> m_assetbundleRefCount;

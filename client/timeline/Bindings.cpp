@@ -58,10 +58,10 @@ void BindParam(Class<Clip>& cls, B Clip::*member) {
         });
 }
 
-void BindRecords(engine::LuaEnv& env) {
-    Class<DialogClipData>(env, "qirn.DialogClipData")
-        .Ctor<>()
-        .Property("uiName", &DialogClipData::uiName)
+// The record fields, shared by the records and the behaviours carrying them.
+template <class Cls>
+void BindDialogFields(Cls& cls) {
+    cls.Property("uiName", &DialogClipData::uiName)
         .Property("sParam1", &DialogClipData::sParam1)
         .Property("sParam2", &DialogClipData::sParam2)
         .Property("fParam1", &DialogClipData::fParam1)
@@ -70,9 +70,11 @@ void BindRecords(engine::LuaEnv& env) {
         .Property("iParam2", &DialogClipData::iParam2)
         .Property("startTime", &DialogClipData::startTime)
         .Property("index", &DialogClipData::index);
-    Class<CommandClipData>(env, "qirn.CommandClipData")
-        .Ctor<>()
-        .Property("commandID", &CommandClipData::commandID)
+}
+
+template <class Cls>
+void BindCommandFields(Cls& cls) {
+    cls.Property("commandID", &CommandClipData::commandID)
         .Property("sParam1", &CommandClipData::sParam1)
         .Property("iParam1", &CommandClipData::iParam1)
         .Property("fParam1", &CommandClipData::fParam1)
@@ -80,28 +82,20 @@ void BindRecords(engine::LuaEnv& env) {
         .Property("startTime", &CommandClipData::startTime);
 }
 
+void BindRecords(engine::LuaEnv& env) {
+    Class<DialogClipData> dialog(env, "qirn.DialogClipData");
+    BindDialogFields(dialog.Ctor<>());
+    Class<CommandClipData> command(env, "qirn.CommandClipData");
+    BindCommandFields(command.Ctor<>());
+}
+
 void BindTracks(engine::LuaEnv& env) {
     Class<DialogueBehaviour, PlayableBehaviour> dialogueBehaviour(env, "qirn.DialogueBehaviour");
     BindHooks(dialogueBehaviour);
-    dialogueBehaviour.Ctor<>()
-        .Property("uiName", &DialogueBehaviour::uiName)
-        .Property("sParam1", &DialogueBehaviour::sParam1)
-        .Property("sParam2", &DialogueBehaviour::sParam2)
-        .Property("fParam1", &DialogueBehaviour::fParam1)
-        .Property("fParam2", &DialogueBehaviour::fParam2)
-        .Property("iParam1", &DialogueBehaviour::iParam1)
-        .Property("iParam2", &DialogueBehaviour::iParam2)
-        .Property("index", &DialogueBehaviour::index)
-        .Property("startTime", &DialogueBehaviour::startTime);
+    BindDialogFields(dialogueBehaviour.Ctor<>());
     Class<CommandBehaviour, PlayableBehaviour> commandBehaviour(env, "qirn.CommandBehaviour");
     BindHooks(commandBehaviour);
-    commandBehaviour.Ctor<>()
-        .Property("commandID", &CommandBehaviour::commandID)
-        .Property("sParam1", &CommandBehaviour::sParam1)
-        .Property("iParam1", &CommandBehaviour::iParam1)
-        .Property("fParam1", &CommandBehaviour::fParam1)
-        .Property("index", &CommandBehaviour::index)
-        .Property("startTime", &CommandBehaviour::startTime);
+    BindCommandFields(commandBehaviour.Ctor<>());
     Class<WaitEventBehaviour, PlayableBehaviour> waitBehaviour(env, "qirn.WaitEventBehaviour");
     BindHooks(waitBehaviour);
     waitBehaviour.Ctor<>()

@@ -74,24 +74,20 @@ std::shared_ptr<engine::PlayableAsset> ReadParamClip(const nlohmann::json& clip,
 // The console error of a reporting track whose director's object has no Timeline.
 void ReportNoTimeline(const engine::TrackAsset& track);
 
-// The dialogue and command builds: with a director as resolver, one record per clip (of kind Clip) copied from
-// its template by `copy`, carrying the clip's index (from 1) and start, which go into the template too; the list
-// goes to the Timeline by `hand` (a console error without one).
-template <class Clip, class Record, class Copy, class Hand>
-void BuildClipRecords(engine::TrackAsset& track, engine::PlayableGraph& graph, const char* kind, Copy copy, Hand hand) {
+// The dialogue and command builds: with a director as resolver, each clip's (of kind Clip) template takes the
+// clip's index (from 1) and start, and a copy of its Record part joins the list, which goes to the Timeline by
+// `hand` (a console error without one).
+template <class Clip, class Record, class Hand>
+void BuildClipRecords(engine::TrackAsset& track, engine::PlayableGraph& graph, const char* kind, Hand hand) {
     engine::PlayableDirector* director = DirectorOf(graph);
     if (!director) return;
     std::vector<std::shared_ptr<Record>> list;
     int k = 1;
     for (const auto& clip : track.GetClips()) {
         auto& templ = ClipOfKind<Clip>(track, *clip, kind).param;
-        auto record = std::make_shared<Record>();
-        copy(templ, *record);
-        record->startTime = clip->GetStart();
-        record->index = k;
         templ.index = k++;
         templ.startTime = clip->GetStart();
-        list.push_back(std::move(record));
+        list.push_back(std::make_shared<Record>(static_cast<const Record&>(templ)));
     }
     if (Timeline* timeline = TimelineOf(director))
         hand(*timeline, list);

@@ -4,14 +4,7 @@ namespace qirn {
 
 std::shared_ptr<engine::PlayableBehaviour> CommandTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
     BuildClipRecords<CommandClip, CommandClipData>(
-        *this, graph, "CommandClip",
-        [](const CommandBehaviour& t, CommandClipData& r) {
-            r.commandID = t.commandID;
-            r.sParam1 = t.sParam1;
-            r.fParam1 = t.fParam1;
-            r.iParam1 = t.iParam1;
-        },
-        [](Timeline& timeline, const CommandClipList& list) { timeline.CommandTrackInited(list); });
+        *this, graph, "CommandClip", [](Timeline& timeline, const CommandClipList& list) { timeline.CommandTrackInited(list); });
     return TrackAsset::CreateMixer(graph, inputCount);
 }
 

@@ -3,22 +3,14 @@
 // Timeline's command list (which sorts it); each clip reports its start once per graph.
 
 #include <memory>
-#include <string>
 
 #include "client/timeline/ClipBehaviour.h"
 #include "engine/timeline/TimelineAsset.h"
 
 namespace qirn {
 
-class CommandBehaviour : public ClipBehaviour {
-public:
-    int commandID = 0;
-    std::string sParam1;
-    int iParam1 = 0;
-    float fParam1 = 0.0f;
-    int index = 0;
-    double startTime = 0.0;
-
+// The template carries the record's fields, so each build's record is a copy of it.
+class CommandBehaviour : public ClipBehaviour, public CommandClipData {
 protected:
     void Report(Timeline& timeline) override { timeline.CommandClipStart(index, startTime); }
 };

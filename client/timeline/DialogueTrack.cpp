@@ -4,17 +4,9 @@ namespace qirn {
 
 std::shared_ptr<engine::PlayableBehaviour> DialogueTrack::CreateMixer(engine::PlayableGraph& graph, int inputCount) {
     BuildClipRecords<DialogueClip, DialogClipData>(
-        *this, graph, "DialogueClip",
-        [](const DialogueBehaviour& t, DialogClipData& r) {
-            r.uiName = t.uiName;
-            r.sParam1 = t.sParam1;
-            r.sParam2 = t.sParam2;
-            r.fParam1 = t.fParam1;
-            r.fParam2 = t.fParam2;
-            r.iParam1 = t.iParam1;
-            r.iParam2 = t.iParam2;
-        },
-        [](Timeline& timeline, const DialogClipList& list) { timeline.DialogTrackInited(list); });
+        *this, graph, "DialogueClip", [](Timeline& timeline, const DialogClipList& list) {
+            timeline.DialogTrackInited(list);
+        });
     return TrackAsset::CreateMixer(graph, inputCount);
 }
 

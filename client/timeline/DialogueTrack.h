@@ -3,25 +3,14 @@
 // (1-based index, clip start) through the Timeline; each clip reports its start once per graph.
 
 #include <memory>
-#include <string>
 
 #include "client/timeline/ClipBehaviour.h"
 #include "engine/timeline/TimelineAsset.h"
 
 namespace qirn {
 
-class DialogueBehaviour : public ClipBehaviour {
-public:
-    std::string uiName;
-    std::string sParam1;
-    std::string sParam2;
-    float fParam1 = 0.0f;
-    float fParam2 = 0.0f;
-    int iParam1 = 0;
-    int iParam2 = 0;
-    int index = 0;
-    double startTime = 0.0;
-
+// The template carries the record's fields, so each build's record is a copy of it.
+class DialogueBehaviour : public ClipBehaviour, public DialogClipData {
 protected:
     void Report(Timeline& timeline) override { timeline.DialogClipStart(index, startTime); }
 };

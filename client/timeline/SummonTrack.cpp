@@ -36,14 +36,13 @@ std::shared_ptr<engine::PlayableBehaviour> SummonTrack::CreateMixer(engine::Play
 }
 
 std::shared_ptr<engine::PlayableAsset> SummonTrack::ReadClip(const nlohmann::json& clip) {
-    auto asset = std::make_shared<SummonClip>();
-    const nlohmann::json p = clip.value("param", nlohmann::json::object());
-    int type = 0;
-    ReadField(p, "aniType", type);
-    asset->param.aniType = static_cast<SummonBehaviour::AniTypeEnum>(type);
-    ReadField(p, "param1", asset->param.param1);
-    ReadField(p, "param2", asset->param.param2);
-    return asset;
+    return ReadParamClip<SummonClip>(clip, [](const nlohmann::json& p, SummonBehaviour& b) {
+        int type = 0;
+        ReadField(p, "aniType", type);
+        b.aniType = static_cast<SummonBehaviour::AniTypeEnum>(type);
+        ReadField(p, "param1", b.param1);
+        ReadField(p, "param2", b.param2);
+    });
 }
 
 }  // namespace qirn

@@ -24,13 +24,7 @@ public:
     void OnBehaviourPlay(engine::PlayableGraph& graph, const engine::FrameData& info) override;
 };
 
-class SummonClip : public engine::PlayableAsset {
-public:
-    SummonBehaviour param;
-    std::shared_ptr<engine::PlayableBehaviour> CreateBehaviour(engine::PlayableGraph& graph) override {
-        return graph.CreateFromTemplate(param);
-    }
-};
+using SummonClip = ParamClip<SummonBehaviour>;
 
 class SummonTrack : public engine::TrackAsset {
 public:

@@ -7,9 +7,10 @@
 //
 // Complete dependencies: depth first, pre-order, direct dependencies in listed order, each name once, the bundle
 // itself left out. They are computed when first asked for and kept; a bundle's list shares its tail with the list
-// of its last dependency where the two agree, so a long chain costs memory linear in its length. A dependency cycle refuses the manifest (ManifestError naming the
-// cycle). A bundle or dependency name that is absolute or contains ".." is dropped with the engine-console error
-// "unsafe bundle name refused : " + name. An unknown name answers the zero hash and empty lists.
+// of its last dependency where the two agree, so a long chain costs memory linear in its length. A dependency
+// cycle refuses the manifest (ManifestError naming the cycle). A bundle or dependency name that is absolute or
+// contains ".." is dropped with the engine-console error "unsafe bundle name refused : " + name. An unknown name
+// answers the zero hash and empty lists.
 
 #include <cstddef>
 #include <deque>

@@ -235,7 +235,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
             return false;
         }
         try {
-            ParseBundleTable(bytes);
+            ParseBundleTableView(bytes);  // a check only: the names stay views
         } catch (const AssetBundleFormatError& e) {
             error = "not an asset bundle (" + std::string(e.what()) + ")";
             return false;
@@ -566,7 +566,7 @@ void BundleCacheRequest::Finish() const {
     const bool stored = m_cache->Store(m_key, bytes, error);
     if (!stored) {
         try {
-            ParseBundleTable(bytes);
+            ParseBundleTableView(bytes);
         } catch (const AssetBundleFormatError& e) {
             m_error = "downloaded data of " + m_url + " is not an asset bundle: " + e.what();
             Debug::LogError(m_error);

@@ -18,10 +18,6 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
     return what + " '" + path.string() + "': " + std::strerror(errno);
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the whole of an open file; st is its fstat.
 std::optional<SharedFileBytes> ReadOpenFile(const FileDescriptor& fd, const struct stat& st,
                                             const std::filesystem::path& file, std::string& error) {
