@@ -328,7 +328,7 @@ std::optional<std::string> LuaAssetbundleUpdater::CheckDownload(std::string_view
     if (body.empty()) return std::string("the body is empty");
     try {
         const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
-        (void)engine::ParseBundleTable(std::span<const std::uint8_t>(data, body.size()));
+        (void)engine::ParseBundleTableView(std::span<const std::uint8_t>(data, body.size()));
     } catch (const std::exception& e) {
         return "the body is not a bundle: " + std::string(e.what());
     }
