@@ -124,7 +124,7 @@ void ActorColor::SetActorAlpha(float alpha) {
 
 void ActorColor::Clear() {
     isPause = false;
-    m_finalPower = m_powerLeftS = m_leftRefleshTime = 0.0f;
+    m_powerLeftS = m_leftRefleshTime = 0.0f;
     m_alpha.Settle(1.0f);
     m_alpha.oldAlpha = 0.0f;
     SetActorAlpha(1.0f);
