@@ -1,7 +1,13 @@
 #include "client/components/scene/AnimationScrollTexture.h"
 
+#include "engine/render/Shader.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
+
+namespace {
+// Interned once: every fixed step asks for it.
+const int kMainTex = engine::Shader::PropertyToID("_MainTex");
+}  // namespace
 
 void AnimationScrollTexture::OnCreate() {
     m_renderer = GetSceneObject()->GetComponentInChildren<engine::Renderer>(true);
@@ -17,7 +23,7 @@ void AnimationScrollTexture::FixedUpdate() {
     engine::Renderer* renderer = m_renderer.Get();
     if (!renderer) return;
     engine::Material* material = renderer->GetMaterial();
-    if (!material || !material->HasProperty("_MainTex")) return;
+    if (!material || !material->HasProperty(kMainTex)) return;
     delayTime -= engine::Time::GetFixedDeltaTime();
     if (delayTime >= 0.0f) return;
     const float shift = -Speed * (engine::Time::GetTime() - startTime);

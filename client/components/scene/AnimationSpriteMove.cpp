@@ -4,9 +4,15 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+
+namespace {
+// Interned once: the fades write it every frame.
+const int kColor = engine::Shader::PropertyToID("_Color");
+}  // namespace
 
 void AnimationSpriteMove::OnStart() {
     engine::Transform* t = GetTransform();
@@ -36,8 +42,8 @@ void AnimationSpriteMove::SetAlpha(float alpha) {
     if (!GetComponent<engine::ParticleSystem>()) return;
     auto* renderer = GetComponent<engine::ParticleSystemRenderer>();
     engine::Material* material = renderer ? renderer->GetMaterial() : nullptr;
-    if (!material || !material->HasProperty("_Color")) return;
-    engine::Color c = material->GetColor("_Color");
+    if (!material || !material->HasProperty(kColor)) return;
+    engine::Color c = material->GetColor(kColor);
     c.a = alpha;
-    material->SetColor("_Color", c);
+    material->SetColor(kColor, c);
 }
