@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,13 @@ protected:
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) m_player.Step(1.0 / 30.0);
+    }
+    // Frames, each after a short wait for the download threads, until done holds (at most 2000 of them).
+    void StepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Step();
+        }
     }
     // The frame numbers of the error lines that start with the label, in order.
     std::vector<int> Frames(const std::string& label) const {
@@ -121,10 +129,7 @@ TEST_F(BundleWebScenes, LoadABButtonDownloadsFromTheLoopbackServer) {
     ASSERT_TRUE(devtoolstest::Click("LoadAB"));
     Step();
     ASSERT_EQ(Frames("LoadAB : ").size(), 1u);
-    for (int i = 0; i < 2000 && !(www->luawww->IsDone() && www->shaderwww->IsDone() && www->assetsmapwww->IsDone()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Step();
-    }
+    StepUntil([www] { return www->luawww->IsDone() && www->shaderwww->IsDone() && www->assetsmapwww->IsDone(); });
     ASSERT_TRUE(www->luawww->IsDone() && www->shaderwww->IsDone() && www->assetsmapwww->IsDone());
     EXPECT_EQ(www->luawww->Text(), "bundle");
     Step(3);
@@ -145,10 +150,7 @@ TEST_F(BundleWebScenes, ARefusingServerEndsTheDownloadsWithoutACrash) {
     www->luaUrl = www->shaderUrl = www->assetsmapUrl = url;
     www->isLoadStart = true;
     Step();
-    for (int i = 0; i < 2000 && !www->luawww->IsDone(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Step();
-    }
+    StepUntil([www] { return www->luawww->IsDone(); });
     ASSERT_TRUE(www->luawww->IsDone());
     EXPECT_FALSE(www->luawww->Error().empty());
     Step(2);
