@@ -18,6 +18,7 @@
 #include "client/components/ui/ZD_RichText.h"
 #include "engine/lua/Class.h"
 #include "engine/ui/Bindings.h"
+#include "engine/ui/HandlerBindings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UITypes.h"
 
@@ -46,7 +47,6 @@ void BindListeners(engine::LuaEnv& env) {
         .Static("Get", &C::Get)
         .Static("Remove", &C::Remove)
         .StaticProperty("canClick", &C::canClick)
-        .Method("OnPointerClick", [](C& c, P& e) { c.OnPointerClick(e); })
         // Same signature as UIEventListener.VoidDelegate, but outside the types made from Lua functions.
         .Property(
             "onClick", [](const C& c) { return c.onClick; },
@@ -56,12 +56,12 @@ void BindListeners(engine::LuaEnv& env) {
     Class<D, engine::Behaviour>(env, "qirn.UIDragListener")
         .Static("Get", &D::Get)
         .Static("Remove", &D::Remove)
-        .Method("OnBeginDrag", [](D& d, P& e) { d.OnBeginDrag(e); })
-        .Method("OnDrag", [](D& d, P& e) { d.OnDrag(e); })
-        .Method("OnEndDrag", [](D& d, P& e) { d.OnEndDrag(e); })
         .Property("onDrag", &D::onDrag)
         .Property("onDragBegin", &D::onDragBegin)
         .Property("onDragEnd", &D::onDragEnd);
+    // The handlers under their fixed names: click for the click listener, begin, drag and end for the drag one.
+    engine::ui::BindEventHandlers<C>(env);
+    engine::ui::BindEventHandlers<D>(env);
 
     using E = UIEventListener;
     Class<E, engine::EventTrigger>(env, "qirn.UIEventListener")
