@@ -292,6 +292,13 @@ bool TweenCore::AdvanceSlow(float dt) {
     return true;
 }
 
+void TweenCore::StepWithinLoop(float to) {
+    ApplyState(loopIndex, to, GotoMode::Playback);
+    if (killed) return;
+    position = to;
+    if (hasUpdateCallback) Fire(&TweenExtras::onUpdate);
+}
+
 bool TweenCore::GotoNested(float local, GotoMode mode) {
     if (failed || killed) return true;
     const float span = NestedSpan();

@@ -2,9 +2,11 @@
 // The tween objects behind the handles (library-internal; use Tween.h). A core is owned by the manager's slot
 // table; handles reach it through (slot, generation). Cores are pooled by kind and reset between uses.
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -43,25 +45,29 @@ struct TweenExtras {
     TweenCallbackInt onWaypointChange;
 };
 
-class TweenCore {
+// The playback flags a step tests, in eight bytes, so that the common-step test reads them as one word.
+struct StepFlags {
+    bool killed = false;
+    bool playing = true;
+    bool backwards = false;
+    bool complete = false;
+    bool delayComplete = true;
+    bool started = false;     // has moved at least once (OnStart fired when it was playing)
+    bool playPending = true;  // OnPlay due when playback next moves
+    bool hasTarget = false;
+};
+
+class TweenCore : public StepFlags {
 public:
     explicit TweenCore(TweenKind kind_) : kind(kind_) {}
     virtual ~TweenCore() = default;
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
 
-    // Read by every step: first, together.
+    // Read by every step: first, together (the playback flags are in StepFlags, just after the vtable).
     const TweenKind kind;
-    bool killed = false;
-    bool playing = true;
-    bool backwards = false;
-    bool complete = false;
-    bool delayComplete = true;
     bool startupDone = false;
-    bool started = false;     // has moved at least once (OnStart fired when it was playing)
-    bool playPending = true;  // OnPlay due when playback next moves
-    bool failed = false;      // a nested tween whose getter or setter threw: left alone
-    bool hasTarget = false;
+    bool failed = false;  // a nested tween whose getter or setter threw: left alone
     bool hasUpdateCallback = false;
     bool customEase = false;  // an ease curve or function in the extras
     bool independent = false;
@@ -133,23 +139,44 @@ public:
     bool MoveTo(int toLoop, float toPosition, bool toComplete, GotoMode mode);
     // Moves to an elapsed time (loops included, delay excluded).
     bool MoveToElapsed(float elapsed, GotoMode mode);
-    // One playback step of a root tween by dt seconds.
-    bool Advance(float dt) {
-        // The common step: playing forward inside one loop, nothing to start or to fire but OnUpdate.
-        if (!backwards && delayComplete && started && !playPending && !complete && (!hasTarget || !TargetLost())) {
+    // Playing forward inside one loop, with nothing to start, to fire first or to finish (target or not).
+    bool Steady() const {
+        constexpr auto bits = [](const StepFlags& f) { return std::bit_cast<std::uint64_t>(f); };
+        constexpr StepFlags steady{.killed = false,
+                                   .playing = true,
+                                   .backwards = false,
+                                   .complete = false,
+                                   .delayComplete = true,
+                                   .started = true,
+                                   .playPending = false,
+                                   .hasTarget = true};
+        constexpr StepFlags anyTarget{.killed = false,
+                                      .playing = false,
+                                      .backwards = false,
+                                      .complete = false,
+                                      .delayComplete = false,
+                                      .started = false,
+                                      .playPending = false,
+                                      .hasTarget = true};
+        static_assert(sizeof(StepFlags) == sizeof(std::uint64_t));
+        return (bits(*this) | bits(anyTarget)) == bits(steady);
+    }
+    // One playback step of a root tween by dt seconds; nothing while it is paused. A caller that knows the
+    // core's class names it as Core, and the common step inlines instead of going through the vtable.
+    template <class Core = TweenCore>
+    [[gnu::always_inline]] void Advance(float dt) {
+        // The common step: inside the current loop, nothing to fire but OnUpdate.
+        if (Steady() && (!hasTarget || !TargetLost())) {
             const float to = position + dt;
             if (to < duration) {
-                ApplyState(loopIndex, to, GotoMode::Playback);
-                if (killed) return false;
-                position = to;
-                if (hasUpdateCallback) {
-                    Fire(&TweenExtras::onUpdate);
-                    if (killed) return false;
-                }
-                return true;
+                if constexpr (std::is_same_v<Core, TweenCore>)
+                    StepWithinLoop(to);
+                else
+                    static_cast<Core*>(this)->Core::StepWithinLoop(to);
+                return;
             }
         }
-        return AdvanceSlow(dt);
+        if (playing) AdvanceSlow(dt);
     }
     // A nested tween's time inside its sequence: local is the time since its insertion point (delay included).
     bool GotoNested(float local, GotoMode mode);
@@ -161,6 +188,21 @@ public:
 protected:
     virtual bool DoStartup() = 0;
     virtual void ApplyState(int loop, float time, GotoMode mode) = 0;
+    // The common playback step to `to` (0 < to < duration) in the current loop, then OnUpdate; the target is
+    // known to be alive.
+    virtual void StepWithinLoop(float to);
+    // Eased progress at normalised time n of a loop, and the loops an incremental tween has added.
+    [[gnu::always_inline]] float LoopProgress(int loop, float n, int& increments) const {
+        increments = 0;
+        if (loopType != LoopType::Restart) [[unlikely]] {
+            if (loopType == LoopType::Yoyo) {
+                if (loop & 1) n = 1.0f - n;
+            } else if (loopType == LoopType::Incremental) {
+                increments = loop;
+            }
+        }
+        return EaseProgress(n);
+    }
     // A sequence re-seats its children at a loop start or end.
     virtual void EnterLoop(int loop, bool atStart) {
         (void)loop;
@@ -205,10 +247,7 @@ protected:
             LoseTarget();
             return false;
         }
-        float n = duration > 0.0f ? time / duration : 1.0f;
-        if (loopType == LoopType::Yoyo && (loop & 1)) n = 1.0f - n;
-        increments = loopType == LoopType::Incremental ? loop : 0;
-        progress = EaseProgress(n);
+        progress = LoopProgress(loop, duration > 0.0f ? time / duration : 1.0f, increments);
         return true;
     }
     void LoseTarget();

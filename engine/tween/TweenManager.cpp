@@ -5,6 +5,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/SequenceCore.h"
+#include "engine/tween/ValueCores.h"
 
 namespace engine {
 
@@ -69,16 +70,39 @@ void TweenManager::ReleaseHooks() {
 
 void TweenManager::Detach() { ReleaseHooks(); }
 
+namespace {
+
+// One root step. The commonest value kinds (floats: fades and fills; colours; 2D and 3D vectors: sizes, moves
+// and scales) take their common step inlined here, after a compare or two instead of a virtual call; the other
+// kinds go through the vtable. A core's kind names its class (Create and the pools, kept by kind, see to that).
+[[gnu::always_inline]] inline void AdvanceByKind(detail::TweenCore& t, float dt) {
+    using detail::ValueCore;
+    switch (t.kind) {
+        case TweenKind::Float:
+            return t.Advance<ValueCore<float, TweenKind::Float>>(dt);
+        case TweenKind::Vector3:
+            return t.Advance<ValueCore<Vector3, TweenKind::Vector3>>(dt);
+        case TweenKind::Color:
+            return t.Advance<ValueCore<Color, TweenKind::Color>>(dt);
+        case TweenKind::Vector2:
+            return t.Advance<ValueCore<Vector2, TweenKind::Vector2>>(dt);
+        default:
+            return t.Advance(dt);
+    }
+}
+
+}  // namespace
+
 void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
     Busy busy(*this);
     auto& list = m_lists[static_cast<int>(type)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TweenCore* t = list[i];
-        if (!t || !t->playing) continue;
+        if (!t) continue;
         const float dt = (t->independent ? unscaledDeltaTime : deltaTime) * t->timeScale;
         if (!(dt > 0.0f)) continue;
-        t->Advance(dt);
+        AdvanceByKind(*t, dt);
     }
 }
 

@@ -179,6 +179,21 @@ public:
 
     float Distance() const override { return Ops::Distance(changeValue); }
 
+    // The common step with the value written inline: no second virtual call, no tests the step has made. Public
+    // so that the manager can call it by name, inlined (TweenCore::Advance<ValueCore>).
+    [[gnu::always_inline]] void StepWithinLoop(float to) final {
+        try {
+            int increments = 0;
+            const float progress = LoopProgress(loopIndex, to / duration, increments);
+            ValueCore::ApplyValue(progress, increments, GotoMode::Playback);
+        } catch (...) {
+            StepFailed();
+        }
+        if (killed) return;
+        position = to;
+        if (hasUpdateCallback) Fire(&TweenExtras::onUpdate);
+    }
+
     void From(bool isRelative) override {
         if (startupDone || started) throw std::logic_error("From must be set before the tween starts");
         const T current = getter();
@@ -239,9 +254,9 @@ protected:
 
     void ApplyValue(float progress, int increments, GotoMode) override {
         // The end of a loop lands exactly on its value, whatever rounding start + change would leave.
-        T v = progress == 1.0f && increments == 0
-                  ? m_end
-                  : Ops::At(startValue, changeValue, progress + static_cast<float>(increments));
+        T v = m_end;
+        if (increments != 0 || progress != 1.0f)
+            v = Ops::At(startValue, changeValue, progress + static_cast<float>(increments));
         if constexpr (K == TweenKind::Vector2 || K == TweenKind::Vector3 || K == TweenKind::Vector4) {
             if (axisConstraint != AxisConstraint::None) {
                 T current = getter();

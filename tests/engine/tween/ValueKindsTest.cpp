@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,77 @@ TEST_F(TweenTest, EaseByCurveAndByFunction) {
     EXPECT_EQ(func.v, 0.0f);
     player.Step(0.5);
     EXPECT_FLOAT_EQ(func.v, 10.0f);
+}
+
+template <class T>
+T Scaled(T v, float s) {
+    return v * s;
+}
+Rect Scaled(Rect r, float s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
+
+// Inside a loop every plain kind takes the same short step (inlined for the commonest kinds): the loop type's
+// value, OnUpdate, and a setter that throws or kills its own tween mid-loop.
+TEST_F(TweenTest, EveryPlainKindStepsAlikeInsideALoop) {
+    const auto check = [&]<class T>(T end, const char* kind) {
+        SCOPED_TRACE(kind);
+        const struct {
+            LoopType type;
+            std::vector<float> perStep;  // of the change, at steps of a quarter loop
+        } cases[] = {
+            {LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f}},
+            {LoopType::Incremental, {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f}},
+        };
+        for (const auto& c : cases) {
+            Box<T> box;
+            int updates = 0;
+            Tweens::To<T>(box.Get(), box.Set(), end, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnUpdate([&] {
+                ++updates;
+            });
+            for (std::size_t i = 0; i < c.perStep.size(); ++i) {
+                player.Step(0.25);
+                EXPECT_EQ(box.v, Scaled(end, c.perStep[i]))
+                    << "loop type " << static_cast<int>(c.type) << ", step " << i;
+            }
+            EXPECT_EQ(updates, static_cast<int>(c.perStep.size()));
+        }
+
+        Box<T> thrown;
+        int writes = 0, updates = 0;
+        TweenerFor<T> t = Tweens::To<T>(
+                              thrown.Get(),
+                              [&](T x) {
+                                  if (++writes == 3) throw std::runtime_error("third write broke");
+                                  thrown.v = x;
+                              },
+                              end, 1.0f)
+                              .OnUpdate([&] { ++updates; });
+        Frames(5, 0.125);
+        EXPECT_EQ(writes, 3);
+        EXPECT_EQ(updates, 2) << "no OnUpdate for the step that threw";
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_TRUE(capture.Contains("third write broke"));
+
+        Box<T> killed;
+        writes = updates = 0;
+        t = Tweens::To<T>(
+                killed.Get(),
+                [&](T x) {
+                    killed.v = x;
+                    if (++writes == 2) t.Kill();
+                },
+                end, 1.0f)
+                .OnUpdate([&] { ++updates; });
+        Frames(4, 0.125);
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(updates, 1) << "no OnUpdate after the setter killed its tween";
+        EXPECT_FALSE(t.IsActive());
+    };
+    check(4.0f, "float");
+    check(Vector2(4, 8), "Vector2");
+    check(Vector3(4, 8, 12), "Vector3");
+    check(Color(0.5f, 1, 2, 4), "Color");
+    check(Rect(4, 8, 12, 16), "Rect");
+    check(4.0, "double");
 }
 
 TEST_F(TweenTest, RecyclingKeepsAtMostTheCapacityPooled) {
