@@ -142,21 +142,11 @@ public:
     // Playing forward inside one loop, with nothing to start, to fire first or to finish (target or not).
     bool Steady() const {
         constexpr auto bits = [](const StepFlags& f) { return std::bit_cast<std::uint64_t>(f); };
-        constexpr StepFlags steady{.killed = false,
-                                   .playing = true,
-                                   .backwards = false,
-                                   .complete = false,
-                                   .delayComplete = true,
-                                   .started = true,
-                                   .playPending = false,
-                                   .hasTarget = true};
-        constexpr StepFlags anyTarget{.killed = false,
-                                      .playing = false,
-                                      .backwards = false,
-                                      .complete = false,
-                                      .delayComplete = false,
-                                      .started = false,
-                                      .playPending = false,
+        // Every flag as the common step needs it, and a mask that reads hasTarget as set.
+        constexpr StepFlags steady{.killed = false, .playing = true, .backwards = false, .complete = false,
+                                   .delayComplete = true, .started = true, .playPending = false, .hasTarget = true};
+        constexpr StepFlags anyTarget{.killed = false, .playing = false, .backwards = false, .complete = false,
+                                      .delayComplete = false, .started = false, .playPending = false,
                                       .hasTarget = true};
         static_assert(sizeof(StepFlags) == sizeof(std::uint64_t));
         return (bits(*this) | bits(anyTarget)) == bits(steady);

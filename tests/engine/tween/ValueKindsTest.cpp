@@ -217,15 +217,17 @@ TEST_F(TweenTest, EveryPlainKindStepsAlikeInsideALoop) {
         for (const auto& c : cases) {
             Box<T> box;
             int updates = 0;
-            Tweens::To<T>(box.Get(), box.Set(), end, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnUpdate([&] {
-                ++updates;
-            });
+            TweenerFor<T> t =
+                Tweens::To<T>(box.Get(), box.Set(), end, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnUpdate([&] {
+                    ++updates;
+                });
             for (std::size_t i = 0; i < c.perStep.size(); ++i) {
                 player.Step(0.25);
                 EXPECT_EQ(box.v, Scaled(end, c.perStep[i]))
                     << "loop type " << static_cast<int>(c.type) << ", step " << i;
             }
             EXPECT_EQ(updates, static_cast<int>(c.perStep.size()));
+            t.Kill();  // a quarter loop short of its end
         }
 
         Box<T> thrown;
