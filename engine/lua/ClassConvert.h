@@ -105,6 +105,8 @@ inline constexpr bool kBound = std::is_class_v<T> && !IsSpecialClass<std::remove
 
 [[noreturn]] void Raise(lua_State* L, const std::string& message);
 std::string ArgMessage(const ArgError& e, int first, const std::string& name);
+// Raise(L, ArgMessage(e, first, name)), out of line.
+[[noreturn]] void RaiseArgError(lua_State* L, const ArgError& e, int first, const std::string& name);
 int MatchClass(lua_State* L, int index, const std::type_info& type, bool nullable);
 // The owner of a shared object at index (null for nil); throws ArgError when it is not a shared T.
 const std::shared_ptr<void>* ArgOwner(lua_State* L, int index, const std::type_info& type, void*& ptr);

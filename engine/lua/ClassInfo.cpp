@@ -277,6 +277,10 @@ std::string ArgMessage(const ArgError& e, int first, const std::string& name) {
     return "bad argument #" + std::to_string(e.Index() - first + 1) + " to '" + name + "' (" + e.what() + ")";
 }
 
+void RaiseArgError(lua_State* L, const ArgError& e, int first, const std::string& name) {
+    Raise(L, ArgMessage(e, first, name));
+}
+
 void PushPath(lua_State* L, std::string_view path) {
     lua_pushglobaltable(L);  // [t = _G]
     if (path.empty()) return;

@@ -124,17 +124,16 @@ struct Invoker<FnStorage<T, F, DefaultArgs<D...>, K>> {
         if constexpr (kOut<P>) Convert<std::remove_cvref_t<P>>::Push(L, h.value);
     }
 
-    static int Invoke(lua_State* L, const void* storage, int first) {
+    // Inlined into the direct thunk: a bound call pays one C++ frame. The messages are made only on a failure.
+    [[gnu::always_inline]] static int Invoke(lua_State* L, const void* storage, int first) {
         const S& s = *static_cast<const S*>(storage);
-        std::string message;
         try {
             return Run(L, s, first, std::make_index_sequence<std::tuple_size_v<Params>>{});
         } catch (const ArgError& e) {
-            message = ArgMessage(e, first, s.name);
+            RaiseArgError(L, e, first, s.name);
         } catch (const std::exception& e) {
-            message = e.what();
+            Raise(L, e.what());
         }
-        Raise(L, message);
     }
 
     template <std::size_t... I>

@@ -155,32 +155,52 @@ void CallFrame::Call(int nargs, int nresults) {
     if (status != LUA_OK) throw ErrorFromTop(m_L, status);
 }
 
-void CallWithNumbers(const LuaRef& function, const char* what, const double* args, int nargs) {
-    if (function.IsEmpty()) [[unlikely]]
-        throw LuaError(std::string(what) + ": attempt to call an empty Lua reference");
-    const RefSlot& slot = *function.m_slot;
-    if (!slot.Live()) [[unlikely]] {
-        function.NoteStale("call");
-        return;
-    }
-    LuaVm* vm = slot.vm.get();
-    CheckThread(*vm, what);
+namespace {
+
+// Why a number-only call cannot start: an empty reference throws, a stale one is noted, another thread throws.
+[[gnu::cold]] void RefuseNumberCall(const LuaRef& function, const char* what) {
+    if (function.IsEmpty()) throw LuaError(std::string(what) + ": attempt to call an empty Lua reference");
+    if (function.IsStale()) return function.NoteStale("call");
+    ThrowOffThread(what);
+}
+
+// The handler's message and traceback off the top, the handler under them popped too.
+[[noreturn, gnu::cold]] void ThrowNumberCallError(lua_State* L, int status) {
+    LuaError e = ErrorFromTop(L, status);
+    lua_pop(L, 1);
+    throw e;
+}
+
+}  // namespace
+
+template <class... D>
+void CallWithNumbers(const LuaRef& function, const char* what, D... args) {
+    const RefSlot* slot = function.m_slot.get();
+    if (!slot || !slot->Live() || !slot->vm->OnMainThread()) [[unlikely]]
+        return RefuseNumberCall(function, what);
+    LuaVm* vm = slot->vm.get();
     lua_State* L = vm->L;
     vm->EnterCall();
     const ScopeExit leave([vm] { vm->LeaveCall(); });  // may close the VM now
     PushMessageHandler(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
-    for (int i = 0; i < nargs; ++i) lua_pushnumber(L, args[i]);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot->ref);
+    (lua_pushnumber(L, args), ...);
     // Exactly these values are above the base, so the handler is found from the top and popped alone: on
-    // success nothing else is left, on an error ErrorFromTop takes the message.
+    // success nothing else is left, on an error the message sits above it.
+    constexpr int nargs = static_cast<int>(sizeof...(D));
     const int status = lua_pcall(L, nargs, 0, -(nargs + 2));
-    if (status != LUA_OK) {
-        LuaError e = ErrorFromTop(L, status);
-        lua_pop(L, 1);
-        throw e;
-    }
+    if (status != LUA_OK) [[unlikely]]
+        ThrowNumberCallError(L, status);
     lua_pop(L, 1);
 }
+
+template void CallWithNumbers<>(const LuaRef&, const char*);
+template void CallWithNumbers<double>(const LuaRef&, const char*, double);
+template void CallWithNumbers<double, double>(const LuaRef&, const char*, double, double);
+template void CallWithNumbers<double, double, double>(const LuaRef&, const char*, double, double, double);
+template void CallWithNumbers<double, double, double, double>(const LuaRef&, const char*, double, double, double,
+                                                              double);
+static_assert(kMaxNumberArgs == 4, "one instantiation per arity above");
 
 void CallFrame::ThrowResultError(const ArgError& e) const {
     throw LuaError(std::string("bad result #") + std::to_string(e.Index() - m_base - 1) + " from " + m_what + " (" +

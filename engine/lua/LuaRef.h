@@ -19,9 +19,12 @@ namespace lua::detail {
 struct RefSlot;
 class LuaVm;
 class CallFrame;
-// What a frame does, for the hottest calls (the frame ticks: floating-point arguments, no results) in one step
-// that finds the handler from the top instead of reading the stack's base.
-void CallWithNumbers(const LuaRef& function, const char* what, const double* args, int nargs);
+// What a frame does, for the hottest calls (the frame ticks: up to kMaxNumberArgs floating-point arguments, no
+// results) in one step that finds the handler from the top instead of reading the stack's base. Each arity is its
+// own function, so the arguments stay in registers.
+inline constexpr int kMaxNumberArgs = 4;
+template <class... D>
+void CallWithNumbers(const LuaRef& function, const char* what, D... args);
 }  // namespace lua::detail
 
 class LuaRef {
@@ -70,7 +73,8 @@ private:
     R CallFramed(const char* caller, const A&... args) const;
 
     friend class lua::detail::CallFrame;
-    friend void lua::detail::CallWithNumbers(const LuaRef&, const char*, const double*, int);
+    template <class... D>
+    friend void lua::detail::CallWithNumbers(const LuaRef&, const char*, D...);
     std::shared_ptr<lua::detail::RefSlot> m_slot;
 };
 
@@ -114,9 +118,9 @@ private:
 
 template <class R, class... A>
 R LuaRef::CallAs(const char* caller, const A&... args) const {
-    if constexpr (std::is_void_v<R> && (std::is_floating_point_v<A> && ...)) {
-        const double numbers[sizeof...(A) + 1] = {static_cast<double>(args)..., 0.0};
-        lua::detail::CallWithNumbers(*this, caller, numbers, static_cast<int>(sizeof...(A)));
+    if constexpr (std::is_void_v<R> && sizeof...(A) <= lua::detail::kMaxNumberArgs &&
+                  (std::is_floating_point_v<A> && ...)) {
+        lua::detail::CallWithNumbers(*this, caller, static_cast<double>(args)...);
     } else {
         return CallFramed<R>(caller, args...);
     }

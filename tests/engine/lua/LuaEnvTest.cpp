@@ -206,6 +206,32 @@ TEST(LuaEnv, NumberOnlyCallsPassTheirArgumentsAndLeaveTheStackAsFound) {
     EXPECT_EQ(lua_tointeger(env.State(), 1), 7);
 }
 
+// Each count of number arguments has its own call path (five and more take the general one).
+TEST(LuaEnv, NumberOnlyCallsOfEveryCountPassTheirArgumentsInOrder) {
+    LuaEnv env;
+    env.DoString(R"(
+        function Join(...)
+            local t = table.pack(...)
+            for i = 1, t.n do t[i] = string.format('%g', t[i]) end
+            last = t.n .. ':' .. table.concat(t, ' ')
+        end
+    )");
+    const auto last = [&] { return env.Get<std::string>("last"); };
+    env.Global<void()>("Join")();
+    EXPECT_EQ(last(), "0:");
+    env.Global<void(float)>("Join")(1.5f);
+    EXPECT_EQ(last(), "1:1.5");
+    env.Global<void(double, float)>("Join")(1, 2.5f);
+    EXPECT_EQ(last(), "2:1 2.5");
+    env.Global<void(double, double, double)>("Join")(1, 2, 3);
+    EXPECT_EQ(last(), "3:1 2 3");
+    env.Global<void(double, float, double, double)>("Join")(1, 2, 3, 4.25);
+    EXPECT_EQ(last(), "4:1 2 3 4.25");
+    env.Global<void(double, double, double, double, double)>("Join")(5, 4, 3, 2, 1);
+    EXPECT_EQ(last(), "5:5 4 3 2 1");
+    EXPECT_EQ(lua_gettop(env.State()), 0);
+}
+
 TEST(LuaEnv, LoadCompilesWithoutRunning) {
     LuaEnv env;
     const engine::LuaRef chunk = env.Load("ran = true return 1 + 2", "=loaded");

@@ -94,18 +94,27 @@ TEST(LuaRef, ReleasingStaleRefsLogsOncePerVm) {
 
 TEST(LuaRef, UseOffTheMainThreadIsRefused) {
     LuaEnv env;
-    env.DoString("function f() return 1 end");
+    env.DoString("function f() return 1 end ticks = 0 function tick(dt) ticks = ticks + dt end");
     const LuaRef f = env.GlobalRef("f");
+    const auto tick = env.Global<void(float)>("tick");
     std::string error;
+    std::string tickError;
     std::thread t([&] {
         try {
             f.Call<int>();
         } catch (const std::logic_error& e) {
             error = e.what();
         }
+        try {
+            tick(1.0f);
+        } catch (const std::logic_error& e) {
+            tickError = e.what();
+        }
     });
     t.join();
     EXPECT_NE(error.find("main thread"), std::string::npos) << error;
+    EXPECT_NE(tickError.find("main thread"), std::string::npos) << tickError;
+    EXPECT_EQ(env.Get<double>("ticks"), 0.0);
     EXPECT_EQ(f.Call<int>(), 1);
 }
 
