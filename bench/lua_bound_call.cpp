@@ -1,5 +1,6 @@
 // A bound static function taking two numbers, called from a Lua loop, against the same function written as a
-// raw lua_CFunction. Figure lua_bound_call: bound time over raw time.
+// raw lua_CFunction. Both sides refuse a third argument (the binder's arity check), read two numbers, add them and
+// push the sum. Figure lua_bound_call: bound time over raw time.
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -15,6 +16,7 @@ struct Maths {
 };
 
 int RawAdd(lua_State* L) {
+    if (lua_gettop(L) > 2) return luaL_argerror(L, 3, "no more than 2 arguments expected");
     const double a = luaL_checknumber(L, 1);
     const double b = luaL_checknumber(L, 2);
     lua_pushnumber(L, a + b);

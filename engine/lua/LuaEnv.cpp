@@ -221,6 +221,7 @@ LuaVm::LuaVm()
     : generation(++g_generations), mainThread(std::this_thread::get_id()), mainThreadMarker(&ThreadMarker()) {
     L = luaL_newstate();
     if (!L) throw std::bad_alloc();
+    callMarker = mainThreadMarker;
     *static_cast<LuaVm**>(lua_getextraspace(L)) = this;
     lua_atpanic(L, &Panic);
     PushMessageHandler(L);
@@ -244,6 +245,7 @@ const ClassInfo* LuaVm::Find(const std::type_info& type) const {
 
 void LuaVm::RequestClose() {
     closeRequested = true;
+    callMarker = nullptr;
     if (depth == 0 && L) CloseNow();
 }
 
@@ -270,6 +272,7 @@ void LuaVm::CloseNow() {
     lua_State* state = L;
     L = nullptr;
     closeRequested = true;
+    callMarker = nullptr;
     closing = true;
     lua_close(state);
     closing = false;

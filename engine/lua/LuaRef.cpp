@@ -176,7 +176,7 @@ namespace {
 template <class... D>
 void CallWithNumbers(const LuaRef& function, const char* what, D... args) {
     const RefSlot* slot = function.m_slot.get();
-    if (!slot || !slot->Live() || !slot->vm->OnMainThread()) [[unlikely]]
+    if (!slot || !slot->vm->CallableHere() || slot->vm->generation != slot->generation) [[unlikely]]
         return RefuseNumberCall(function, what);
     LuaVm* vm = slot->vm.get();
     lua_State* L = vm->L;

@@ -44,6 +44,8 @@ public:
     }
     // Answers whether the calling thread is the one that made this VM, without asking the thread library.
     bool OnMainThread() const { return &ThreadMarker() == mainThreadMarker; }
+    // Usable() and OnMainThread() in one compare, for the hottest calls.
+    bool CallableHere() const { return &ThreadMarker() == callMarker; }
     // Drops one owner. During a call the last owner is parked in keepAlive instead, so the VM outlives the
     // running call without every call paying for a reference count of its own. Main thread only.
     static void Release(std::shared_ptr<LuaVm>& owner);
@@ -56,6 +58,7 @@ public:
     bool staleReleaseLogged = false;
     const std::thread::id mainThread;
     const void* const mainThreadMarker;  // ThreadMarker() of the main thread
+    const void* callMarker = nullptr;    // mainThreadMarker while Usable(), else null
     std::shared_ptr<LuaVm> keepAlive;  // set while a call runs after every outside owner let go
 
     std::vector<LuaLoader> loaders;
