@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/core/buffers/StreamBufferPool.h"
@@ -44,6 +46,33 @@ public:
 std::string ErrnoText(int err) { return std::system_error(err, std::generic_category()).what(); }
 
 std::string DescribeUnknown() { return "unknown exception"; }
+
+// Held around each read and each write of the socket. The kernel runs them one at a time anyway (the socket's own
+// lock), but a thread that meets the other one there goes to sleep and has to be woken, which costs more than the
+// call itself. Every call under it returns at once (MSG_DONTWAIT), so the other thread spins for a moment instead.
+class SocketTurn {
+public:
+    void lock() {
+        for (int spins = 0; m_busy.exchange(true, std::memory_order_acquire);) {
+            while (m_busy.load(std::memory_order_relaxed)) {
+                // A holder that lost its processor may take long: give ours away then.
+                if (++spins < 4096)
+                    Pause();
+                else
+                    std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_busy.store(false, std::memory_order_release); }
+
+private:
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::atomic<bool> m_busy{false};
+};
 
 }  // namespace
 
@@ -85,6 +114,18 @@ struct KtTcpNetworkCore {
     std::atomic<bool> sendRunning{false};
     KtSemaphore mSendSemaphore;
     MessageQueue mSendMsgQueue{10};
+
+    // The right to write to the socket: the send thread holds it for a batch; SendMessage takes it when nothing
+    // waits, and writes the frame itself (no hand-over, no wake-up). What SendMessage could not finish (the socket
+    // full, or an error) stays here, with the bytes written and the error, for the send thread to take first.
+    std::mutex writeLock;
+    SocketTurn socketTurn;
+    // Set by each poll: the first frame sent after it may be written by SendMessage itself; the frames after it in
+    // the same turn are a burst, which the send thread writes several to a call.
+    std::atomic<bool> writeNext{true};
+    ByteArrayPtr pendingFrame;
+    std::size_t pendingOffset = 0;
+    int pendingError = 0;
 
     void AddNetworkEvt(bool closedEvent, int result, std::string msg) {
         std::lock_guard lock(mNetworkEvtLock);
@@ -131,7 +172,8 @@ void ShutdownSocket(const TcpSocket& rec) {
 }
 
 // Splits the filled part of the receive buffer into payloads and keeps the incomplete rest at its start.
-void ExtractFrames(Core& core, StreamBuffer& buffer, std::size_t& filled) {
+// The payloads go to the main thread's queue together, under one lock; `payloads` is the caller's scratch list.
+void ExtractFrames(Core& core, StreamBuffer& buffer, std::size_t& filled, std::vector<ByteArrayPtr>& payloads) {
     const std::span<std::uint8_t> data = buffer.GetBuffer();
     std::size_t offset = 0;
     while (filled - offset >= 4) {
@@ -144,7 +186,7 @@ void ExtractFrames(Core& core, StreamBuffer& buffer, std::size_t& filled) {
         try {
             ByteArrayPtr payload = length == 0 ? std::make_shared<ByteArray>(0)
                                                : buffer.ToArray(static_cast<int>(offset + 4), length);
-            core.mReceiveMsgQueue.Add(std::move(payload));
+            payloads.push_back(std::move(payload));
             offset += static_cast<std::size_t>(frame);
         } catch (const std::exception& e) {
             const net_log::Described d = net_log::Describe(e);
@@ -153,6 +195,7 @@ void ExtractFrames(Core& core, StreamBuffer& buffer, std::size_t& filled) {
             offset += length < 0 ? 4 : static_cast<std::size_t>(frame);
         }
     }
+    core.mReceiveMsgQueue.AddAll(payloads);
     if (offset > 0) {
         std::memmove(data.data(), data.data() + offset, filled - offset);
         filled -= offset;
@@ -167,30 +210,41 @@ void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std
                 buffer = StreamBufferPool::GetStream(core->mMaxReceiveBuffer, false, true);
                 const std::span<std::uint8_t> data = buffer->GetBuffer();
                 std::size_t filled = 0;
-                // Reads once; false when there is nothing to read right now.
+                std::vector<ByteArrayPtr> payloads;
+                enum class Read { Full, Short, Nothing };
+                // Reads once. A read that did not fill the free space took all there was: the caller waits next
+                // instead of asking again only to hear "nothing" (one call less per wake-up).
                 const auto readOnce = [&] {
-                    const ssize_t n = ::recv(rec->Handle(), data.data() + filled, data.size() - filled, MSG_DONTWAIT);
+                    const std::size_t space = data.size() - filled;
+                    ssize_t n = 0;
+                    {
+                        std::lock_guard turn(core->socketTurn);
+                        n = ::recv(rec->Handle(), data.data() + filled, space, MSG_DONTWAIT);
+                    }
                     if (n > 0) {
                         filled += static_cast<std::size_t>(n);
-                        ExtractFrames(*core, *buffer, filled);
+                        ExtractFrames(*core, *buffer, filled, payloads);
                         if (filled == data.size())
                             throw std::runtime_error("Receive from sever no enough buff size:" + std::to_string(filled));
-                        return true;
+                        return static_cast<std::size_t>(n) < space ? Read::Short : Read::Full;
                     }
                     if (n == 0) throw SocketDisposedError("receive from server 0 bytes,closed it");
-                    if (errno == EINTR) return true;
-                    if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+                    if (errno == EINTR) return Read::Full;
+                    if (errno == EAGAIN || errno == EWOULDBLOCK) return Read::Nothing;
                     throw std::system_error(errno, std::generic_category());
                 };
                 for (;;) {
-                    if (readOnce()) {
+                    const Read got = readOnce();
+                    if (got != Read::Nothing) {
                         if (!core->mReceiveWork.load()) break;
+                        if (got == Read::Full) continue;
+                        if (!WaitFor(*rec, POLLIN)) break;  // as below
                         continue;
                     }
                     if (!core->mReceiveWork.load()) {
                         // A Close may have shut the socket down between the read above and the flag: read once
                         // more, so that its end is reported whatever the threads' timing.
-                        readOnce();
+                        static_cast<void>(readOnce());
                         break;
                     }
                     if (!WaitFor(*rec, POLLIN)) break;  // woken for a stop, nothing on the socket
@@ -213,29 +267,43 @@ void ReceiveBody(std::shared_ptr<Core> core, std::shared_ptr<TcpSocket> rec, std
     core->receiveRunning.store(false);
 }
 
-// Writes the frames whole and in order, several per system call. Answers false when woken to stop (or when the
-// keep-running flag was cleared between calls) before everything was written.
-bool WriteAll(const Core& core, const TcpSocket& rec, const std::vector<ByteArrayPtr>& frames) {
+// Bounds one write call, and so the time the receive thread may wait for its turn at the socket.
+constexpr std::size_t MaxBytesPerCall = 256 * 1024;
+
+// A failed write: "object disposed" when we shut the socket down ourselves.
+[[noreturn]] void ThrowSendError(const TcpSocket& rec, int err) {
+    if (rec.LocallyShut()) throw SocketDisposedError(ErrnoText(err));
+    throw std::system_error(err, std::generic_category());
+}
+
+// Writes the frames whole and in order, several per system call, the first from byte `offset` on. Answers false
+// when woken to stop (or when the keep-running flag was cleared between calls) before everything was written.
+bool WriteAll(Core& core, const TcpSocket& rec, const std::vector<ByteArrayPtr>& frames, std::size_t offset) {
     constexpr std::size_t MaxSlices = 64;
-    std::size_t index = 0;   // first frame not fully written
-    std::size_t offset = 0;  // bytes of it already written
+    std::size_t index = 0;  // first frame not fully written; offset: bytes of it already written
     while (index < frames.size()) {
         if (!core.mSendWork.load()) return false;
         iovec slices[MaxSlices];
         std::size_t count = 0;
-        for (std::size_t i = index; i < frames.size() && count < MaxSlices; ++i) {
+        std::size_t bytes = 0;
+        for (std::size_t i = index; i < frames.size() && count < MaxSlices && bytes < MaxBytesPerCall; ++i) {
             const ByteArray& f = *frames[i];
             const std::size_t skip = i == index ? offset : 0;
             if (f.Length() == skip) continue;
             slices[count].iov_base = const_cast<std::uint8_t*>(f.Data()) + skip;
-            slices[count].iov_len = f.Length() - skip;
+            slices[count].iov_len = std::min(f.Length() - skip, MaxBytesPerCall - bytes);
+            bytes += slices[count].iov_len;
             ++count;
         }
         if (count == 0) return true;
         msghdr msg{};
         msg.msg_iov = slices;
         msg.msg_iovlen = count;
-        const ssize_t n = ::sendmsg(rec.Handle(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n = 0;
+        {
+            std::lock_guard turn(core.socketTurn);
+            n = ::sendmsg(rec.Handle(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
         if (n < 0) {
             const int err = errno;
             if (err == EINTR) continue;
@@ -243,8 +311,7 @@ bool WriteAll(const Core& core, const TcpSocket& rec, const std::vector<ByteArra
                 if (!WaitFor(rec, POLLOUT)) return false;
                 continue;
             }
-            if (rec.LocallyShut()) throw SocketDisposedError(ErrnoText(err));
-            throw std::system_error(err, std::generic_category());
+            ThrowSendError(rec, err);
         }
         // Advance over what went out.
         auto left = static_cast<std::size_t>(n);
@@ -279,13 +346,23 @@ void SendBody(std::shared_ptr<Core> core) {
                 continue;
             }
             core->mSendSemaphore.WaitResource();
-            if (core->mSendMsgQueue.Empty()) continue;
+            // Held for the whole batch, so that SendMessage never writes between or ahead of queued frames.
+            std::unique_lock write(core->writeLock);
+            std::size_t offset = 0;
+            int error = 0;
+            if (core->pendingFrame) {
+                batch.push_back(std::move(core->pendingFrame));
+                offset = std::exchange(core->pendingOffset, 0);
+                error = std::exchange(core->pendingError, 0);
+            }
             core->mSendMsgQueue.MoveTo(batch);
+            if (batch.empty()) continue;
             used = true;
             usedGen = rec->Generation();
             bool failed = false;
             try {
-                WriteAll(*core, *rec, batch);
+                if (error != 0) ThrowSendError(*rec, error);
+                WriteAll(*core, *rec, batch, offset);
             } catch (const SocketDisposedError& e) {
                 failed = true;
                 core->AddNetworkEvt(true, ESocketError::ERROR_1, e.what());
@@ -296,6 +373,7 @@ void SendBody(std::shared_ptr<Core> core) {
                 failed = true;
                 core->AddNetworkEvt(true, ESocketError::ERROR_2, DescribeUnknown());
             }
+            write.unlock();
             for (const ByteArrayPtr& frame : batch) StreamBufferPool::RecycleBuffer(frame);
             batch.clear();
             if (failed) break;
@@ -361,8 +439,62 @@ void StopThreads(Core& core) {
         send = std::move(core.mSendThread);
     }
     if (send.joinable()) send.join();
+    ByteArrayPtr pending;
+    {
+        std::lock_guard lock(core.writeLock);
+        pending = std::move(core.pendingFrame);
+        core.pendingOffset = 0;
+        core.pendingError = 0;
+    }
+    StreamBufferPool::RecycleBuffer(pending);
     // A payload may have landed between the first emptying and the join.
     core.mReceiveMsgQueue.Dispose();
+}
+
+// SendMessage's own write, when the send thread runs on a connected socket and nothing is queued or being
+// written: answers true when the frame is taken care of (written and recycled, or left to the send thread with
+// what remains of it), false when it must be queued.
+bool WriteNow(Core& core, ByteArrayPtr& frame) {
+    if (!core.writeNext.exchange(false, std::memory_order_relaxed)) return false;
+    if (!core.sendRunning.load() || !core.mSendWork.load() || !core.mSendMsgQueue.Empty()) return false;
+    std::shared_ptr<TcpSocket> rec;
+    {
+        std::lock_guard lock(core.stateLock);
+        rec = core.mClientSocket;
+    }
+    if (!rec || !rec->Connected()) return false;
+    std::unique_lock write(core.writeLock, std::try_to_lock);
+    // Checked again under the lock: a queued frame or an unfinished one goes first.
+    if (!write.owns_lock() || core.pendingFrame || !core.mSendMsgQueue.Empty() || !core.mSendWork.load()) return false;
+    std::size_t sent = 0;
+    int error = 0;
+    while (sent < frame->Length()) {
+        ssize_t n = 0;
+        {
+            std::lock_guard turn(core.socketTurn);
+            n = ::send(rec->Handle(), frame->Data() + sent, std::min(frame->Length() - sent, MaxBytesPerCall),
+                       MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) error = errno;
+        break;
+    }
+    if (sent == frame->Length()) {
+        write.unlock();
+        StreamBufferPool::RecycleBuffer(frame);
+        return true;
+    }
+    // The send thread waits for room, or reports the error as its own write would.
+    core.pendingFrame = std::move(frame);
+    core.pendingOffset = sent;
+    core.pendingError = error;
+    write.unlock();
+    core.mSendSemaphore.ProduceResrouce();
+    return true;
 }
 
 struct ConnectTarget {
@@ -537,12 +669,14 @@ void KtTcpNetwork::Connect() {
 
 void KtTcpNetwork::SendMessage(ByteArrayPtr msgObj) {
     if (!msgObj) return;
+    if (WriteNow(*m_core, msgObj)) return;
     m_core->mSendMsgQueue.Add(std::move(msgObj));
     m_core->mSendSemaphore.ProduceResrouce();
 }
 
 void KtTcpNetwork::UpdateNetwork() {
     Core& core = *m_core;
+    if (!core.writeNext.load(std::memory_order_relaxed)) core.writeNext.store(true, std::memory_order_relaxed);
     std::vector<ByteArrayPtr> batch;
     core.mReceiveMsgQueue.MoveTo(batch);
     if (!batch.empty()) {

@@ -20,6 +20,17 @@ void MessageQueue::Add(ByteArrayPtr msg) {
     m_size.store(mMessageList.size(), std::memory_order_release);
 }
 
+void MessageQueue::AddAll(std::vector<ByteArrayPtr>& msgs) {
+    if (msgs.empty()) return;
+    {
+        std::lock_guard lock(mMutex);
+        for (ByteArrayPtr& msg : msgs)
+            if (msg) mMessageList.push_back(std::move(msg));
+        m_size.store(mMessageList.size(), std::memory_order_release);
+    }
+    msgs.clear();
+}
+
 void MessageQueue::MoveTo(std::vector<ByteArrayPtr>& dst) {
     if (m_size.load(std::memory_order_acquire) == 0) return;
     std::lock_guard lock(mMutex);

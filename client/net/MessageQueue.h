@@ -27,6 +27,8 @@ public:
 
     // A null array is ignored: nothing downstream can use it.
     void Add(CustomDataStruct::ByteArrayPtr msg) override;
+    // Appends every array of msgs in order under one lock (nulls ignored) and empties msgs.
+    void AddAll(std::vector<CustomDataStruct::ByteArrayPtr>& msgs);
     // Appends every queued array to dst in queue order and empties the queue.
     void MoveTo(std::vector<CustomDataStruct::ByteArrayPtr>& dst) override;
     bool Empty() override;

@@ -102,13 +102,15 @@ void StreamBufferPool::RecycleStream(const StreamBufferPtr& buffer) {
     pool.Add(pool.outstanding, std::int64_t{-1});
 }
 
-ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) {
-    CheckSize(expectedSize);
+// A pooled or new array of exactly size bytes. A pooled one still holds what its last holder wrote: it is zeroed
+// here, outside the lock (the taker owns it now), unless the caller overwrites every byte anyway.
+ByteArrayPtr StreamBufferPool::TakeArray(int size, bool zeroed) {
+    CheckSize(size);
     auto& pool = State().buffers;
     ByteArrayPtr taken;
     {
         std::lock_guard guard(pool.lock);
-        auto& queue = pool.QueueFor(expectedSize);
+        auto& queue = pool.QueueFor(size);
         if (!queue.empty()) {
             taken = std::move(queue.back());
             queue.pop_back();
@@ -117,16 +119,19 @@ ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) {
         }
         pool.Add(pool.outstanding, std::int64_t{1});
     }
-    if (!taken) {
-        try {
-            taken = std::make_shared<ByteArray>(static_cast<std::size_t>(expectedSize));
-        } catch (...) {
-            pool.Unhand();
-            throw;
-        }
+    if (taken) {
+        if (zeroed) std::memset(taken->Data(), 0, taken->Length());
+        return taken;
     }
-    return taken;
+    try {
+        return std::make_shared<ByteArray>(static_cast<std::size_t>(size));
+    } catch (...) {
+        pool.Unhand();
+        throw;
+    }
 }
+
+ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) { return TakeArray(expectedSize, true); }
 
 ByteArrayPtr StreamBufferPool::GetBuffer(const StreamBuffer& buffer) {
     return GetBuffer(buffer, 0, buffer.GetSize());
@@ -137,7 +142,7 @@ ByteArrayPtr StreamBufferPool::GetBuffer(const StreamBuffer& buffer, int start, 
     CheckSize(length);
     if (start < 0 || static_cast<std::int64_t>(start) + length > size)
         throw std::out_of_range("Source range is outside the array.");
-    ByteArrayPtr copy = GetBuffer(length);
+    ByteArrayPtr copy = TakeArray(length, false);
     std::memcpy(copy->Data(), buffer.GetBuffer().data() + start, static_cast<std::size_t>(length));
     return copy;
 }
@@ -146,7 +151,7 @@ ByteArrayPtr StreamBufferPool::DeepCopy(const ByteArrayPtr& src) {
     if (!src) return nullptr;
     if (src->Empty()) return std::make_shared<ByteArray>(0);
     if (src->Length() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("array too large to pool");
-    ByteArrayPtr copy = GetBuffer(static_cast<int>(src->Length()));
+    ByteArrayPtr copy = TakeArray(static_cast<int>(src->Length()), false);
     std::memcpy(copy->Data(), src->Data(), src->Length());
     return copy;
 }
@@ -162,8 +167,8 @@ void StreamBufferPool::RecycleBuffer(const ByteArrayPtr& buffer) {
         pool.Add(pool.outstanding, std::int64_t{-1});
         return;
     }
+    // Not zeroed here: that is the taker's work, outside the lock (TakeArray).
     auto& queue = pool.QueueFor(static_cast<int>(buffer->Length()));
-    std::memset(buffer->Data(), 0, buffer->Length());
     buffer->m_pooled = true;
     queue.push_back(buffer);
     pool.Add(pool.count, 1);

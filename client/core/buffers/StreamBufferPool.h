@@ -1,7 +1,8 @@
 #pragma once
 // Pools of stream buffers and byte arrays keyed by their exact size, so that the TCP client and the scripts can
 // pass packets without allocating each time. Safe to call from any thread: each pool has its own lock and no
-// operation holds both. Everything handed out is zeroed; byte arrays stop being pooled above 500.
+// operation holds both. Everything handed out is zeroed (an array when it is taken, outside the lock) or holds
+// the bytes copied into it; byte arrays stop being pooled above 500.
 
 #include <atomic>
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     // back). A diagnostic for leak checks: tests compare it before and after.
     static std::int64_t OutstandingStreams();
     static std::int64_t OutstandingBuffers();
+
+private:
+    static ByteArrayPtr TakeArray(int size, bool zeroed);
 };
 
 }  // namespace CustomDataStruct

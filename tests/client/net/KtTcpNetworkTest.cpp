@@ -319,6 +319,34 @@ TEST_F(NetTest, TenMegabytesReachASlowReaderIntactAndInOrder) {
     EXPECT_EQ(events.size(), 1u);
 }
 
+// The first frame after a poll is written by SendMessage itself; one the socket cannot take at once is finished by
+// the send thread, ahead of the frames sent after it, whether they came in the same turn or after a poll.
+TEST_F(NetTest, FrameLargerThanTheSocketTakesGoesOutWholeBeforeTheFramesAfterIt) {
+    Make();
+    LoopbackServer server;
+    Peer peer = ConnectTo(server);
+    const std::string big = Pattern(12 * 1024 * 1024, 21);
+    net->SendMessage(PooledFrame(big));
+    net->SendMessage(PooledFrame("same turn"));
+    net->UpdateNetwork();
+    net->SendMessage(PooledFrame("next turn"));
+    EXPECT_EQ(peer.ReadFrame(), big);
+    EXPECT_EQ(peer.ReadFrame(), "same turn");
+    EXPECT_EQ(peer.ReadFrame(), "next turn");
+}
+
+TEST_F(NetTest, FrameStuckBehindAReaderThatNeverReadsIsRecycledOnClose) {
+    Make();
+    LoopbackServer server;
+    Peer peer = ConnectTo(server);
+    net->SendMessage(PooledFrame(Pattern(12 * 1024 * 1024, 22)));
+    net->Close();
+    EXPECT_EQ(Pool::OutstandingBuffers(), BaselineBuffers());
+    net->UpdateNetwork();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (Event{true, ESocketError::ERROR_5, "Disconnected!"}));
+}
+
 TEST_F(NetTest, PeerResetWhileSendingIsAnEventNotASignal) {
     Make();
     LoopbackServer server;
