@@ -102,9 +102,9 @@ void StreamBufferPool::RecycleStream(const StreamBufferPtr& buffer) {
     pool.Add(pool.outstanding, std::int64_t{-1});
 }
 
-// A pooled or new array of exactly size bytes. A pooled one still holds what its last holder wrote: it is zeroed
-// here, outside the lock (the taker owns it now), unless the caller overwrites every byte anyway.
-ByteArrayPtr StreamBufferPool::TakeArray(int size, bool zeroed) {
+// A pooled or new array of exactly size bytes. A pooled one still holds what its last holder wrote: the caller
+// zeroes or overwrites it, outside the lock (it owns the array now).
+ByteArrayPtr StreamBufferPool::TakeArray(int size) {
     CheckSize(size);
     auto& pool = State().buffers;
     ByteArrayPtr taken;
@@ -119,19 +119,22 @@ ByteArrayPtr StreamBufferPool::TakeArray(int size, bool zeroed) {
         }
         pool.Add(pool.outstanding, std::int64_t{1});
     }
-    if (taken) {
-        if (zeroed) std::memset(taken->Data(), 0, taken->Length());
-        return taken;
+    if (!taken) {
+        try {
+            taken = std::make_shared<ByteArray>(static_cast<std::size_t>(size));
+        } catch (...) {
+            pool.Unhand();
+            throw;
+        }
     }
-    try {
-        return std::make_shared<ByteArray>(static_cast<std::size_t>(size));
-    } catch (...) {
-        pool.Unhand();
-        throw;
-    }
+    return taken;
 }
 
-ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) { return TakeArray(expectedSize, true); }
+ByteArrayPtr StreamBufferPool::GetBuffer(int expectedSize) {
+    ByteArrayPtr array = TakeArray(expectedSize);
+    std::memset(array->Data(), 0, array->Length());
+    return array;
+}
 
 ByteArrayPtr StreamBufferPool::GetBuffer(const StreamBuffer& buffer) {
     return GetBuffer(buffer, 0, buffer.GetSize());
@@ -142,7 +145,7 @@ ByteArrayPtr StreamBufferPool::GetBuffer(const StreamBuffer& buffer, int start, 
     CheckSize(length);
     if (start < 0 || static_cast<std::int64_t>(start) + length > size)
         throw std::out_of_range("Source range is outside the array.");
-    ByteArrayPtr copy = TakeArray(length, false);
+    ByteArrayPtr copy = TakeArray(length);
     std::memcpy(copy->Data(), buffer.GetBuffer().data() + start, static_cast<std::size_t>(length));
     return copy;
 }
@@ -151,7 +154,7 @@ ByteArrayPtr StreamBufferPool::DeepCopy(const ByteArrayPtr& src) {
     if (!src) return nullptr;
     if (src->Empty()) return std::make_shared<ByteArray>(0);
     if (src->Length() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("array too large to pool");
-    ByteArrayPtr copy = TakeArray(static_cast<int>(src->Length()), false);
+    ByteArrayPtr copy = TakeArray(static_cast<int>(src->Length()));
     std::memcpy(copy->Data(), src->Data(), src->Length());
     return copy;
 }
@@ -167,7 +170,7 @@ void StreamBufferPool::RecycleBuffer(const ByteArrayPtr& buffer) {
         pool.Add(pool.outstanding, std::int64_t{-1});
         return;
     }
-    // Not zeroed here: that is the taker's work, outside the lock (TakeArray).
+    // Not zeroed here: GetBuffer zeroes what it hands out, outside the lock.
     auto& queue = pool.QueueFor(static_cast<int>(buffer->Length()));
     buffer->m_pooled = true;
     queue.push_back(buffer);

@@ -42,7 +42,7 @@ public:
     static std::int64_t OutstandingBuffers();
 
 private:
-    static ByteArrayPtr TakeArray(int size, bool zeroed);
+    static ByteArrayPtr TakeArray(int size);
 };
 
 }  // namespace CustomDataStruct
