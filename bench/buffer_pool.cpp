@@ -1,4 +1,4 @@
-// Pooled 4 KiB arrays (get, then recycle, which zeroes) against allocating, zeroing and freeing each time.
+// Pooled 4 KiB arrays (get, which zeroes, then recycle) against allocating, zeroing and freeing each time.
 
 #include <cstdint>
 #include <cstring>
