@@ -36,26 +36,38 @@ void AssetBundleAsyncLoader::Init(std::string_view assetbundleName, std::span<co
     m_assetbundleName = assetbundleName;
     m_isOver = false;
     m_waitingList.clear();
-    m_assetbundle = mgr.GetAssetBundleCache(m_assetbundleName);
-    if (!m_assetbundle) m_waitingList.push_back(m_assetbundleName);
-    for (const std::string& name : dependances) {
-        if (!mgr.IsAssetBundleLoaded(name)) m_waitingList.push_back(name);
-    }
-    m_waitingCount = static_cast<int>(m_waitingList.size());
+    m_registered.clear();
     // The bundle itself is awaited while its cached entry is null too: the first Update looks at once then.
     bool loadedAlready = false;
-    for (const std::string& name : m_waitingList) {
-        if (mgr.IsAssetBundleLoaded(name))
-            loadedAlready = true;
-        else
-            mgr.AwaitBundle(name, this);
+    m_assetbundle = mgr.GetAssetBundleCache(m_assetbundleName);
+    if (!m_assetbundle) {
+        m_waitingList.push_back(m_assetbundleName);
+        loadedAlready = mgr.IsAssetBundleLoaded(m_assetbundleName);
+        m_registered.push_back(!loadedAlready);
+        if (!loadedAlready) mgr.AwaitBundle(m_assetbundleName, this);
     }
+    for (const std::string& name : dependances) {
+        if (mgr.IsAssetBundleLoaded(name)) continue;
+        m_waitingList.push_back(name);
+        m_registered.push_back(true);
+        mgr.AwaitBundle(name, this);
+    }
+    m_waitingCount = static_cast<int>(m_waitingList.size());
     m_seenArrivals = 0;
     m_arrivals = loadedAlready ? 1 : 0;
     m_delayUnload = DelayUnloadFrames;
 }
 
-void AssetBundleAsyncLoader::OnBundleArrived() { ++m_arrivals; }
+void AssetBundleAsyncLoader::OnBundleArrived(std::string_view assetbundleName) {
+    ++m_arrivals;
+    // That name's registration is used up.
+    for (std::size_t i = 0; i < m_waitingList.size(); ++i) {
+        if (m_registered[i] && m_waitingList[i] == assetbundleName) {
+            m_registered[i] = false;
+            break;
+        }
+    }
+}
 
 void AssetBundleAsyncLoader::Update() {
     if (m_isOver) {
@@ -70,12 +82,16 @@ void AssetBundleAsyncLoader::Update() {
     for (std::size_t i = m_waitingList.size(); i-- > 0;) {
         const std::string& name = m_waitingList[i];
         if (!mgr.IsAssetBundleLoaded(name)) {
-            // Arrived and already gone again, perhaps: wait for its next arrival too.
-            mgr.AwaitBundle(name, this);
+            // Arrived and already gone again: wait for its next arrival too. A name still registered stays so.
+            if (!m_registered[i]) {
+                mgr.AwaitBundle(name, this);
+                m_registered[i] = true;
+            }
             continue;
         }
         if (name == m_assetbundleName) m_assetbundle = mgr.GetAssetBundleCache(name);
         m_waitingList.erase(m_waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+        m_registered.erase(m_registered.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!m_waitingList.empty()) return;
     m_isOver = true;
@@ -99,6 +115,7 @@ float AssetBundleAsyncLoader::Progress() const {
 void AssetBundleAsyncLoader::Dispose() {
     if (IsPooled()) return;
     m_waitingList.clear();
+    m_registered.clear();
     m_waitingCount = 0;
     BaseAssetBundleAsyncLoader::Dispose();
     Pool().Recycle(this);

@@ -60,12 +60,16 @@ public:
     static std::size_t PooledCount();
     static int CreatedCount();
     // The manager's word that a bundle this loader awaits has arrived in its cache.
-    void OnBundleArrived();
+    void OnBundleArrived(std::string_view assetbundleName);
+    // Waiting with no arrival told since the last look: an Update now would change nothing.
+    bool IsIdle() const { return !m_isOver && !m_waitingList.empty() && m_arrivals == m_seenArrivals; }
 
 private:
     explicit AssetBundleAsyncLoader(int sequence) : Sequence(sequence) {}
 
     std::vector<std::string> m_waitingList;
+    // Per waiting name: registered with the manager for its next arrival (so a look never registers it twice).
+    std::vector<bool> m_registered;
     std::uint64_t m_arrivals = 0;      // awaited arrivals told so far
     std::uint64_t m_seenArrivals = 0;  // m_arrivals when the list was last looked at
     int m_waitingCount = 0;

@@ -12,6 +12,7 @@
 #include "client/core/utility/Setting.h"
 #include "client/core/utility/StringHelper.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Debug.h"
@@ -120,18 +121,24 @@ AssetBundleAsyncLoader* AssetBundleMgr::LoadAssetBundleAsync(std::string_view as
     AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
     m_prosessingAssetBundleAsyncLoader.push_back({HandleUse<AssetBundleAsyncLoader>(loader), name});
 
-    std::vector<std::string> dependancies;
-    if (m_manifest && m_manifest->assetbundleManifest()) {
-        for (std::string& dep : m_manifest->GetAllDependencies(name)) {
+    // The manifest's list is read in place; this load's dependencies are the tail of the bundle's record (which
+    // keeps earlier loads' too), so the loader reads them from there.
+    std::vector<std::string>* record = nullptr;
+    std::size_t first = 0;
+    if (const engine::AssetBundleManifest* manifest = m_manifest ? m_manifest->assetbundleManifest() : nullptr) {
+        for (const std::string& dep : manifest->AllDependencies(name)) {
             if (dep.empty() || dep == name) continue;
             CreateAssetBundleAsync(dep);
             IncreaseReferenceCount(dep);
+            if (!record) {
+                record = &m_dependencyRecords[name];
+                first = record->size();
+            }
             // Given back exactly once, when this bundle is really unloaded.
-            m_dependencyRecords[name].push_back(dep);
-            dependancies.push_back(std::move(dep));
+            record->push_back(dep);
         }
     }
-    loader->Init(name, dependancies);
+    loader->Init(name, record ? std::span<const std::string>(*record).subspan(first) : std::span<const std::string>());
     CreateAssetBundleAsync(name);
     IncreaseReferenceCount(name);  // held by the loader
     return loader;
@@ -265,7 +272,7 @@ void AssetBundleMgr::AddAssetBundleCache(std::string_view assetbundleName, engin
         const std::vector<HandleUse<AssetBundleAsyncLoader>> loaders = std::move(waiting->second);
         m_bundleWaiters.erase(waiting);
         for (const HandleUse<AssetBundleAsyncLoader>& use : loaders)
-            if (use.IsCurrent()) use.handle->OnBundleArrived();
+            if (use.IsCurrent()) use.handle->OnBundleArrived(assetbundleName);
     }
 }
 
@@ -358,8 +365,10 @@ std::vector<std::string> AssetBundleMgr::GetDependencyRecord(std::string_view as
 
 bool AssetBundleMgr::UnloadAssetBundle(std::string_view assetbundleName, bool unloadResident,
                                        bool unloadAllLoadedObjects) {
-    if (GetReferenceCount(assetbundleName) < 1) return false;
-    if (DecreaseReferenceCount(assetbundleName) > 0) return false;
+    // The count's own entry, looked up once.
+    const auto count = m_assetbundleRefCount.find(assetbundleName);
+    if (count == m_assetbundleRefCount.end() || count->second < 1) return false;
+    if (--count->second > 0) return false;
     return UnloadAtZero(std::string(assetbundleName), unloadResident, unloadAllLoadedObjects);
 }
 
@@ -472,8 +481,10 @@ void AssetBundleMgr::StepBundleLoaders() {
     for (std::size_t i = loaders.size(); i-- > 0;) {
         const bool live = loaders[i].loader.IsCurrent();
         if (live) {
-            loaders[i].loader.handle->Update();
-            if (!loaders[i].loader.handle->CanUnload()) continue;
+            AssetBundleAsyncLoader& loader = *loaders[i].loader.handle;
+            if (loader.IsIdle()) continue;  // most of a thousand waiting loaders, most frames
+            loader.Update();
+            if (!loader.CanUnload()) continue;
         }
         // Released, or disposed early by someone else: its reference goes back either way.
         const BundleLoaderUse entry = std::exchange(loaders[i], BundleLoaderUse{});

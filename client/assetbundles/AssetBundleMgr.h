@@ -35,6 +35,7 @@
 #include "client/assetbundles/Manifest.h"
 #include "client/assetbundles/ResourceWebRequester.h"
 #include "client/core/utility/ComponentSingleton.h"
+#include "engine/assets/NameIndex.h"
 #include "engine/base/Object.h"
 #include "engine/runtime/Routine.h"
 
@@ -148,10 +149,7 @@ public:
     void Update() override;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-    };
+    using Hash = engine::NameHash;
     template <class V>
     using Table = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
     using RequesterUse = HandleUse<ResourceWebRequester>;

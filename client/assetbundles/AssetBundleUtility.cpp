@@ -1,6 +1,7 @@
 #include "client/assetbundles/AssetBundleUtility.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/core/logging/Logger.h"
@@ -41,13 +42,22 @@ std::string AssetBundleUtility::GetPersistentFilePath(std::string_view path) {
     return "file://" + GetPersistentDataPath(path);
 }
 
+namespace {
+// A stat of the text itself: a path object would split the name into parts first, once per bundle request.
+bool IsRegularFile(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
 bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(GetPersistentDataPath(path), ec);
+    return IsRegularFile(GetPersistentDataPath(path));
 }
 
 std::string AssetBundleUtility::GetAssetBundleFileUrl(std::string_view path) {
-    return CheckPersistentFileExsits(path) ? GetPersistentFilePath(path) : GetStreamingAssetsFilePath(path);
+    std::string persistent = GetPersistentDataPath(path);
+    if (IsRegularFile(persistent)) return "file://" + std::move(persistent);
+    return GetStreamingAssetsFilePath(path);
 }
 
 std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view path) {

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/NameIndex.h"
+
 namespace AssetBundles {
 
 // One line of the map.
@@ -69,10 +71,7 @@ public:
     std::size_t Count() const { return m_lines.size(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-    };
+    using Hash = engine::NameHash;
     // A line's two fields, viewing into the kept map text.
     struct Line {
         std::string_view assetbundleName;

@@ -41,8 +41,8 @@ std::vector<std::shared_ptr<AssetBundle>>& Registry() {
     return bundles;
 }
 
-void OpenFailed(const std::string& source, const std::string& reason) {
-    Debug::LogError("AssetBundle open failed, " + source + ": " + reason);
+void OpenFailed(std::string_view source, const std::string& reason) {
+    Debug::LogError("AssetBundle open failed, " + std::string(source) + ": " + reason);
 }
 
 std::string_view SceneStem(std::string_view name) {
@@ -77,7 +77,7 @@ AssetBundle::AssetBundle(const Key&, std::shared_ptr<const void> owner, std::spa
 }
 
 AssetBundle* AssetBundle::Open(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                               const std::string& source) {
+                               std::string_view source) {
     BundleTableView table;
     try {
         table = ParseBundleTableView(bytes);
@@ -91,18 +91,20 @@ AssetBundle* AssetBundle::Open(std::shared_ptr<const void> owner, std::span<cons
     return bundle.get();
 }
 
-AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path) { return LoadFromFileIfPresent(path, nullptr); }
+AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path) {
+    return LoadFromFileIfPresent(path.native(), nullptr, path.filename().native());
+}
 
-AssetBundle* AssetBundle::LoadFromFileIfPresent(const std::filesystem::path& path, bool* missing) {
+AssetBundle* AssetBundle::LoadFromFileIfPresent(const std::string& path, bool* missing, std::string_view name) {
     std::string error;
     auto file = MapFileShared(path, error, missing);
     if (!file) {
-        if (!missing || !*missing) OpenFailed(path.string(), error);
+        if (!missing || !*missing) OpenFailed(path, error);
         return nullptr;
     }
     const std::span<const std::uint8_t> bytes(file->data.get(), file->size);
-    AssetBundle* b = Open(std::move(file->data), bytes, path.string());
-    if (b) b->SetName(path.filename().string());
+    AssetBundle* b = Open(std::move(file->data), bytes, path);
+    if (b) b->SetName(std::string(name));
     return b;
 }
 

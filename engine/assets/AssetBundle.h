@@ -122,10 +122,11 @@ private:
         bool loading = false;
     };
     static AssetBundle* Open(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                             const std::string& source);
-    // LoadFromFile; with `missing` given, no file at all (nothing at the path, or a folder) sets it instead of
-    // logging, so that one open serves as the look whether the file is there.
-    static AssetBundle* LoadFromFileIfPresent(const std::filesystem::path& path, bool* missing);
+                             std::string_view source);
+    // LoadFromFile of the path's text, naming the bundle `name`; with `missing` given, no file at all (nothing
+    // at the path, or a folder) sets it instead of logging, so that one open serves as the look whether the file
+    // is there.
+    static AssetBundle* LoadFromFileIfPresent(const std::string& path, bool* missing, std::string_view name);
     Entry* FindEntry(std::string_view name);
     const Entry* FindEntry(std::string_view name) const;
     Object* Load(Entry& entry);

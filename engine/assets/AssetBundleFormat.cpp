@@ -46,9 +46,16 @@ static_assert(std::endian::native == std::endian::little, "the bundle reader ass
 
 // Names are nearly always ASCII; only other text needs the full check.
 bool IsUtf8(std::string_view name) {
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) return IsValidUtf8(name);
-    return true;
+    // Eight bytes at a time: any high bit means a non-ASCII byte.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < name.size(); ++i) high |= static_cast<unsigned char>(name[i]);
+    return (high & 0x8080808080808080ull) == 0 || IsValidUtf8(name);
 }
 
 std::string Label(std::size_t index, std::string_view name) {

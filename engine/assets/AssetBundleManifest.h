@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/assets/Hash128.h"
+#include "engine/assets/NameIndex.h"
 #include "engine/base/Object.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ private:
     const Link* Cons(const std::string* name, const Link* next) const;
 
     std::vector<BundleInfo> m_bundles;
-    std::unordered_map<std::string_view, std::size_t> m_index;
+    std::unordered_map<std::string_view, std::size_t, NameHash> m_index;
     mutable std::mutex m_mutex;            // guards the two memo fields below
     mutable std::vector<Complete> m_complete;  // by bundle index
     mutable std::deque<Link> m_links;          // stable addresses: views point into it

@@ -135,11 +135,14 @@ std::vector<std::string> ParseShaderVariantsPayload(std::string_view text) {
 }
 
 std::string AssetObjectName(std::string_view entryName) {
-    const std::size_t slash = entryName.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
-    return std::string(last);
+    // One backward pass over the last segment: the last dot seen (not the segment's first byte) ends the name.
+    std::size_t begin = entryName.size(), end = entryName.size();
+    while (begin > 0 && entryName[begin - 1] != '/') {
+        --begin;
+        if (entryName[begin] == '.' && end == entryName.size() && begin > 0 && entryName[begin - 1] != '/')
+            end = begin;
+    }
+    return std::string(entryName.substr(begin, end - begin));
 }
 
 }  // namespace engine

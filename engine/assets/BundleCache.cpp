@@ -106,16 +106,20 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         return nextId++;
     }
 
-    static fs::path EntryPath(const Location& l, const CachedAssetBundle& b) {
-        // Joined as text and made a path once: each path join splits the whole path again.
-        std::string text = l.path.native();
+    static std::string EntryPathText(const Location& l, const CachedAssetBundle& b) {
+        // Joined as text: each path join splits the whole path again.
+        const std::string& folder = l.path.native();
+        std::string text;
+        text.reserve(folder.size() + b.name.size() + 2 + 32 + EntrySuffix.size());
+        text += folder;
         text += '/';
         text += b.name;
         text += '/';
         text += b.hash.ToString();
         text += EntrySuffix;
-        return fs::path(std::move(text));
+        return text;
     }
+    static fs::path EntryPath(const Location& l, const CachedAssetBundle& b) { return fs::path(EntryPathText(l, b)); }
 
     void LoadIndex(Location& l) {
         if (l.indexLoaded) return;
@@ -279,7 +283,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         AssetBundle* bundle = nullptr;
         for (Location& candidate : locations) {
             bool missing = false;
-            bundle = AssetBundle::LoadFromFileIfPresent(EntryPath(candidate, b), &missing);
+            bundle = AssetBundle::LoadFromFileIfPresent(EntryPathText(candidate, b), &missing, b.name);
             if (!missing) {
                 l = &candidate;
                 break;
@@ -295,7 +299,6 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
             }
             return nullptr;
         }
-        bundle->SetName(b.name);
         Lease(*bundle, key);
         LoadIndex(*l);
         Record& r = l->index[key];
@@ -316,21 +319,29 @@ BundleCache::BundleCache(fs::path root, Clock clock) : m_impl(std::make_shared<I
 BundleCache::~BundleCache() = default;
 
 namespace {
-std::unique_ptr<BundleCache>& CurrentSlot() {
-    static std::unique_ptr<BundleCache> cache;
-    return cache;
+struct CurrentCache {
+    std::unique_ptr<BundleCache> cache;
+    std::string persistentPath;  // the persistent folder it was made for
+};
+CurrentCache& CurrentSlot() {
+    static CurrentCache slot;
+    return slot;
 }
 }  // namespace
 
 BundleCache& BundleCache::Current() {
     if (!Application::IsConfigured()) throw std::logic_error("the bundle cache needs a configured application");
-    const fs::path root = fs::path(Application::PersistentDataPath()) / "BundleCache";
-    auto& slot = CurrentSlot();
-    if (!slot || slot->GetRoot() != root) slot = std::make_unique<BundleCache>(root);
-    return *slot;
+    // Compared as text: every bundle request asks, and building the root as a path splits it each time.
+    const std::string persistent = Application::PersistentDataPath();
+    CurrentCache& slot = CurrentSlot();
+    if (!slot.cache || slot.persistentPath != persistent) {
+        slot.cache = std::make_unique<BundleCache>(fs::path(persistent) / "BundleCache");
+        slot.persistentPath = persistent;
+    }
+    return *slot.cache;
 }
 
-void BundleCache::ResetCurrent() { CurrentSlot().reset(); }
+void BundleCache::ResetCurrent() { CurrentSlot().cache.reset(); }
 
 std::string BundleCache::CacheNameFor(std::string_view url) {
     constexpr std::string_view marker = "/AssetBundles/";

@@ -56,11 +56,11 @@ std::array<std::uint8_t, 16> Hash128::Bytes() const {
 
 std::string Hash128::ToString() const {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(32);
+    std::string out(32, '0');
+    std::size_t at = 0;
     for (std::uint8_t b : Bytes()) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
+        out[at++] = digits[b >> 4];
+        out[at++] = digits[b & 15];
     }
     return out;
 }

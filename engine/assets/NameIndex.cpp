@@ -32,21 +32,25 @@ inline std::uint64_t Tail(std::string_view s, std::size_t rem) {
     return v;
 }
 
+// For hashing only: the case bit set in every byte. Names equal ignoring ASCII case give equal words, which is
+// all a hash needs; the few other byte pairs it merges (such as '_' and DEL) only cost a compare in Equal.
+inline std::uint64_t HashFold(std::uint64_t x) { return x | (0x20 * Ones); }
+
 }  // namespace
 
-std::uint64_t NameIndex::Hash(std::string_view name) {
+std::uint64_t HashNameIgnoringCase(std::string_view name) {
     // Two lanes over alternate words, so the multiplications do not wait on each other.
     std::uint64_t a = 0x9E3779B97F4A7C15ull ^ name.size(), b = 0xC2B2AE3D27D4EB4Full;
     const std::size_t words = name.size() / 8;
     std::size_t i = 0;
     for (; i + 1 < words; i += 2) {
-        a = (a ^ FoldWord(Load8(name.data() + 8 * i))) * 0xFF51AFD7ED558CCDull;
-        b = (b ^ FoldWord(Load8(name.data() + 8 * i + 8))) * 0xC4CEB9FE1A85EC53ull;
+        a = (a ^ HashFold(Load8(name.data() + 8 * i))) * 0xFF51AFD7ED558CCDull;
+        b = (b ^ HashFold(Load8(name.data() + 8 * i + 8))) * 0xC4CEB9FE1A85EC53ull;
         a ^= a >> 29;
         b ^= b >> 31;
     }
-    if (i < words) a = (a ^ FoldWord(Load8(name.data() + 8 * i))) * 0xFF51AFD7ED558CCDull;
-    if (const std::size_t rem = name.size() % 8) b = (b ^ FoldWord(Tail(name, rem))) * 0xC4CEB9FE1A85EC53ull;
+    if (i < words) a = (a ^ HashFold(Load8(name.data() + 8 * i))) * 0xFF51AFD7ED558CCDull;
+    if (const std::size_t rem = name.size() % 8) b = (b ^ HashFold(Tail(name, rem))) * 0xC4CEB9FE1A85EC53ull;
     std::uint64_t h = (a ^ (b >> 17) ^ (b << 47)) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 32);
 }

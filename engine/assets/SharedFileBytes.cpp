@@ -14,13 +14,13 @@ namespace engine {
 
 namespace {
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-    return what + " '" + path.string() + "': " + std::strerror(errno);
+std::string ErrnoText(const std::string& what, const std::string& path) {
+    return what + " '" + path + "': " + std::strerror(errno);
 }
 
 // Reads the whole of an open file; st is its fstat.
 std::optional<SharedFileBytes> ReadOpenFile(const FileDescriptor& fd, const struct stat& st,
-                                            const std::filesystem::path& file, std::string& error) {
+                                            const std::string& file, std::string& error) {
     const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
     std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
     std::size_t done = 0;
@@ -40,7 +40,7 @@ std::optional<SharedFileBytes> ReadOpenFile(const FileDescriptor& fd, const stru
 // Opens a file that is not a folder; an empty descriptor with the error set otherwise, and `missing` (when given)
 // set when nothing is at the path or it is a folder. Opened without blocking, so a pipe in a file's place reads as
 // empty instead of waiting for a writer that may never come.
-FileDescriptor OpenForReading(const std::filesystem::path& file, struct stat& st, std::string& error,
+FileDescriptor OpenForReading(const std::string& file, struct stat& st, std::string& error,
                               bool* missing = nullptr) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
@@ -59,14 +59,14 @@ FileDescriptor OpenForReading(const std::filesystem::path& file, struct stat& st
 
 }  // namespace
 
-std::optional<SharedFileBytes> ReadFileShared(const std::filesystem::path& file, std::string& error) {
+std::optional<SharedFileBytes> ReadFileShared(const std::string& file, std::string& error) {
     struct stat st {};
     const FileDescriptor fd = OpenForReading(file, st, error);
     if (!fd) return std::nullopt;
     return ReadOpenFile(fd, st, file, error);
 }
 
-std::optional<SharedFileBytes> MapFileShared(const std::filesystem::path& file, std::string& error, bool* missing) {
+std::optional<SharedFileBytes> MapFileShared(const std::string& file, std::string& error, bool* missing) {
     // Below this a copy is cheaper than the mapping; above it the copy costs its fresh pages' faults on top of
     // the copying, while a mapping costs about the same at any size.
     constexpr off_t MapThreshold = 256 * 1024;

@@ -58,6 +58,21 @@ TEST_F(AssetBundleTest, NamesMatchIgnoringAsciiCaseAndLoadsKeepIdentity) {
     EXPECT_EQ(b->LoadAllAssets().size(), 2u);
 }
 
+
+TEST_F(AssetBundleTest, ObjectNamesAreTheLastSegmentWithoutItsLastExtension) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Lua/Main.lua.bytes", "Main.lua"}, {"UI/.bytes", ".bytes"}, {"noext", "noext"}, {"a.d/file", "file"},
+        {"a/b.", "b"}, {"a.b/c.d", "c"}, {"x/..y", "."},
+    };
+    std::vector<Item> entries;
+    for (const auto& [path, name] : cases) entries.push_back({kPrefix + path, T(AssetType::TextAsset), "t"});
+    engine::AssetBundle* b = Open(entries);
+    for (const auto& [path, name] : cases) {
+        engine::Object* o = b->LoadAsset(kPrefix + path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(o->GetName(), name) << path;
+    }
+}
 TEST_F(AssetBundleTest, NonAsciiLettersAreNotCaseFolded) {
     engine::AssetBundle* b = Open({{"\xc3\x84pfel.txt", T(AssetType::TextAsset), "x"}});  // "Äpfel"
     EXPECT_NE(b->LoadAsset("\xc3\x84PFEL.TXT"), nullptr);

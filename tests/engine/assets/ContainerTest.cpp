@@ -151,6 +151,8 @@ TEST(BundleContainer, RejectsCorruptInput) {
         {"empty name", Raw(1, 0, 1, {{"", 1, 40, 0}}, 40), "empty name"},
         {"type 0", Raw(1, 0, 1, {{"a", 0, p, 0}}, 48), "type code 0"},
         {"name not UTF-8", Raw(1, 0, 1, {{"\xc3(", 1, p, 0}}, 48), "not UTF-8"},
+        {"name not UTF-8 within its first word",
+         Raw(1, 0, 1, {{"Assets/\xc3(x", 1, FirstPayload("Assets/\xc3(x"), 0}}, 48), "not UTF-8"},
     };
     for (Case c : cases) {
         if (std::string(c.what) == "wrong magic") {
