@@ -26,6 +26,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/AssetBundleFormat.h"
@@ -93,7 +95,12 @@ public:
     Object* LoadAsset(std::string_view name);
     template <class T>
     T* LoadAsset(std::string_view name) {
-        return dynamic_cast<T*>(LoadAsset(name));
+        Object* o = LoadAsset(name);
+        // A final type has no subtypes: comparing the exact type is the whole cast, without the library's walk.
+        if constexpr (std::is_final_v<T>)
+            return o && typeid(*o) == typeid(T) ? static_cast<T*>(o) : nullptr;
+        else
+            return dynamic_cast<T*>(o);
     }
     std::vector<Object*> LoadAllAssets();
     template <class T>

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetPayloads.h"
 
+#include <string.h>
+
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -135,14 +137,14 @@ std::vector<std::string> ParseShaderVariantsPayload(std::string_view text) {
 }
 
 std::string AssetObjectName(std::string_view entryName) {
-    // One backward pass over the last segment: the last dot seen (not the segment's first byte) ends the name.
-    std::size_t begin = entryName.size(), end = entryName.size();
-    while (begin > 0 && entryName[begin - 1] != '/') {
-        --begin;
-        if (entryName[begin] == '.' && end == entryName.size() && begin > 0 && entryName[begin - 1] != '/')
-            end = begin;
-    }
-    return std::string(entryName.substr(begin, end - begin));
+    // memrchr: the library's backward search, faster than a byte loop on long paths.
+    if (entryName.empty()) return {};
+    const char* const data = entryName.data();
+    const auto* slash = static_cast<const char*>(::memrchr(data, '/', entryName.size()));
+    const char* const begin = slash ? slash + 1 : data;
+    const std::size_t length = static_cast<std::size_t>(data + entryName.size() - begin);
+    const auto* dot = static_cast<const char*>(::memrchr(begin, '.', length));
+    return std::string(begin, dot && dot != begin ? static_cast<std::size_t>(dot - begin) : length);
 }
 
 }  // namespace engine

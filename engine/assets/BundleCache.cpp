@@ -256,23 +256,25 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         return true;
     }
 
-    // Counts the bundle as open from the cache until it is unloaded.
+    // Counts the bundle as open from the cache until it is unloaded. The token keeps the count's own slot: map
+    // nodes stay put and open counts are never erased, so giving back needs no second lookup (nor a key copy).
     void Lease(AssetBundle& bundle, const EntryKey& key) {
         struct Token {
             std::weak_ptr<Impl> cache;
-            EntryKey key;
+            int* count = nullptr;
             ~Token() {
                 if (auto c = cache.lock()) {
-                    --c->open[key];
+                    --*count;
                     --c->openTotal;
                 }
             }
         };
-        ++open[key];
+        int& count = open[key];
+        ++count;
         ++openTotal;
         auto token = std::make_shared<Token>();
         token->cache = weak_from_this();
-        token->key = key;
+        token->count = &count;
         bundle.m_cacheLease = std::move(token);
     }
 

@@ -22,7 +22,8 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
 std::optional<SharedFileBytes> ReadOpenFile(const FileDescriptor& fd, const struct stat& st,
                                             const std::string& file, std::string& error) {
     const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
-    std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
+    // One allocation for the bytes and their count, not zero-filled.
+    std::shared_ptr<std::uint8_t[]> data = std::make_shared_for_overwrite<std::uint8_t[]>(size);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd.Get(), data.get() + done, size - done);
