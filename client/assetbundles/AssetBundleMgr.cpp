@@ -126,13 +126,15 @@ AssetBundleAsyncLoader* AssetBundleMgr::LoadAssetBundleAsync(std::string_view as
     std::vector<std::string>* record = nullptr;
     std::size_t first = 0;
     if (const engine::AssetBundleManifest* manifest = m_manifest ? m_manifest->assetbundleManifest() : nullptr) {
-        for (const std::string& dep : manifest->AllDependencies(name)) {
+        const engine::AssetBundleManifest::DependencyView dependencies = manifest->AllDependencies(name);
+        for (const std::string& dep : dependencies) {
             if (dep.empty() || dep == name) continue;
             CreateAssetBundleAsync(dep);
             IncreaseReferenceCount(dep);
             if (!record) {
                 record = &m_dependencyRecords[name];
                 first = record->size();
+                record->reserve(first + dependencies.size());
             }
             // Given back exactly once, when this bundle is really unloaded.
             record->push_back(dep);
@@ -318,7 +320,11 @@ void AssetBundleMgr::AddAssetbundleAssetsCache(std::string_view assetbundleName)
         return;
     }
     if (bundle->IsStreamedSceneAssetBundle() || !m_assetsPathMapping) return;
-    std::string objectName(AssetBundleConfig::AssetsFolderPrefix);
+    // The entry names are built in one buffer, sized for usual paths at once.
+    const std::string_view prefix = AssetBundleConfig::AssetsFolderPrefix;
+    std::string objectName;
+    objectName.reserve(prefix.size() + 96);
+    objectName += prefix;
     const std::size_t prefixLength = objectName.size();
     for (const std::string_view path : m_assetsPathMapping->GetAllAssetNames(assetbundleName)) {
         if (IsAssetLoaded(path)) continue;

@@ -14,11 +14,15 @@ namespace {
 
 constexpr std::string_view Prefix = AssetBundleConfig::AssetsFolderPrefix;
 
-std::string Combine(std::string root, std::string_view path) {
-    if (path.empty()) return root;
-    root += '/';
-    root += path;
-    return root;
+std::string Combine(std::string_view root, std::string_view path) {
+    // Sized once: one allocation per joined name, asked for once per bundle request.
+    std::string out;
+    out.reserve(root.size() + 1 + path.size());
+    out += root;
+    if (path.empty()) return out;
+    out += '/';
+    out += path;
+    return out;
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ struct BundleCache::Impl : std::enable_shared_from_this<BundleCache::Impl> {
         text += '/';
         text += b.name;
         text += '/';
-        text += b.hash.ToString();
+        b.hash.AppendTo(text);
         text += EntrySuffix;
         return text;
     }

@@ -55,14 +55,19 @@ std::array<std::uint8_t, 16> Hash128::Bytes() const {
 }
 
 std::string Hash128::ToString() const {
+    std::string out;
+    AppendTo(out);
+    return out;
+}
+
+void Hash128::AppendTo(std::string& out) const {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string out(32, '0');
-    std::size_t at = 0;
+    std::size_t at = out.size();
+    out.resize(at + 32);
     for (std::uint8_t b : Bytes()) {
         out[at++] = digits[b >> 4];
         out[at++] = digits[b & 15];
     }
-    return out;
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     std::uint32_t Word(int index) const;
     std::array<std::uint8_t, 16> Bytes() const;
     std::string ToString() const;
+    // The same 32 digits added to the end of `out`.
+    void AppendTo(std::string& out) const;
 
     constexpr bool operator==(const Hash128&) const = default;
     constexpr auto operator<=>(const Hash128&) const = default;
