@@ -39,10 +39,11 @@ void AssetBundleAsyncLoader::Init(std::string_view assetbundleName, std::span<co
     m_registered.clear();
     // The bundle itself is awaited while its cached entry is null too: the first Update looks at once then.
     bool loadedAlready = false;
-    m_assetbundle = mgr.GetAssetBundleCache(m_assetbundleName);
+    const engine::Ref<engine::AssetBundle>* cached = mgr.FindCachedBundle(m_assetbundleName);
+    m_assetbundle = cached ? cached->Get() : nullptr;
     if (!m_assetbundle) {
         m_waitingList.push_back(m_assetbundleName);
-        loadedAlready = mgr.IsAssetBundleLoaded(m_assetbundleName);
+        loadedAlready = cached != nullptr;
         m_registered.push_back(!loadedAlready);
         if (!loadedAlready) mgr.AwaitBundle(m_assetbundleName, this);
     }
@@ -80,16 +81,17 @@ void AssetBundleAsyncLoader::Update() {
     m_seenArrivals = m_arrivals;
     AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
     for (std::size_t i = m_waitingList.size(); i-- > 0;) {
+        // A name still registered has not arrived since it was found missing, so it is missing still.
+        if (m_registered[i]) continue;
         const std::string& name = m_waitingList[i];
-        if (!mgr.IsAssetBundleLoaded(name)) {
-            // Arrived and already gone again: wait for its next arrival too. A name still registered stays so.
-            if (!m_registered[i]) {
-                mgr.AwaitBundle(name, this);
-                m_registered[i] = true;
-            }
+        const engine::Ref<engine::AssetBundle>* cached = mgr.FindCachedBundle(name);
+        if (!cached) {
+            // Arrived and already gone again: wait for its next arrival too.
+            mgr.AwaitBundle(name, this);
+            m_registered[i] = true;
             continue;
         }
-        if (name == m_assetbundleName) m_assetbundle = mgr.GetAssetBundleCache(name);
+        if (name == m_assetbundleName) m_assetbundle = cached->Get();
         m_waitingList.erase(m_waitingList.begin() + static_cast<std::ptrdiff_t>(i));
         m_registered.erase(m_registered.begin() + static_cast<std::ptrdiff_t>(i));
     }

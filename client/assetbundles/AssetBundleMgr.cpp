@@ -258,6 +258,11 @@ bool AssetBundleMgr::IsAssetBundleLoaded(std::string_view assetbundleName) const
     return m_assetbundlesCaching.find(assetbundleName) != m_assetbundlesCaching.end();
 }
 
+const engine::Ref<engine::AssetBundle>* AssetBundleMgr::FindCachedBundle(std::string_view assetbundleName) const {
+    const auto it = m_assetbundlesCaching.find(assetbundleName);
+    return it == m_assetbundlesCaching.end() ? nullptr : &it->second;
+}
+
 engine::AssetBundle* AssetBundleMgr::GetAssetBundleCache(std::string_view assetbundleName) const {
     const auto it = m_assetbundlesCaching.find(assetbundleName);
     return it == m_assetbundlesCaching.end() ? nullptr : it->second.Get();

@@ -141,6 +141,8 @@ public:
     // bundle cache. A name becomes loaded only by arriving, so a loader looks at its waiting list again only when
     // told: a thousand waiting loaders cost nothing in a frame in which none of their bundles arrived.
     void AwaitBundle(std::string_view assetbundleName, AssetBundleAsyncLoader* loader);
+    // The bundle cache's entry of that name (a null Ref for a bundle cached as failed); null when not loaded.
+    const engine::Ref<engine::AssetBundle>* FindCachedBundle(std::string_view assetbundleName) const;
     // The dependency names recorded against a bundle, with repeats.
     std::vector<std::string> GetDependencyRecord(std::string_view assetbundleName) const;
     const std::unordered_map<std::string, std::string>& EncryptedABNameMap() const { return m_encryptedABNameMapDict; }
