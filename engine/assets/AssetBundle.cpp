@@ -70,22 +70,41 @@ nlohmann::json ParseObjectJson(std::string_view text) {
 }  // namespace
 
 AssetBundle::AssetBundle(const Key&, std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                         BundleTableView table)
-    : m_owner(std::move(owner)), m_bytes(bytes), m_index(std::move(table.names)), m_scene(table.sceneBundle) {
+                         BundleTableView table, std::shared_ptr<const SharedFile> file)
+    : m_owner(std::move(owner)),
+      m_bytes(bytes),
+      m_file(std::move(file)),
+      m_index(std::move(table.names)),
+      m_scene(table.sceneBundle) {
     m_entries.reserve(table.entries.size());
     for (const BundleEntryView& e : table.entries) m_entries.push_back(Entry{e, nullptr, nullptr, false});
 }
 
 AssetBundle* AssetBundle::Open(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                               std::string_view source) {
+                               std::string_view source, std::shared_ptr<const SharedFile> file) {
     BundleTableView table;
-    try {
-        table = ParseBundleTableView(bytes);
-    } catch (const AssetBundleFormatError& e) {
-        OpenFailed(source, e.what());
-        return nullptr;
+    for (;;) {
+        try {
+            table = file ? ParseBundleTableView(bytes, file->Size()) : ParseBundleTableView(bytes);
+            break;
+        } catch (const AssetBundleFormatError& e) {
+            OpenFailed(source, e.what());
+            return nullptr;
+        } catch (const BundleHeadTooShort& shortHead) {
+            // A long entry table: read at least twice as much from the start, never past the end.
+            const auto want = static_cast<std::size_t>(
+                std::min<std::uint64_t>(std::max(shortHead.needed, bytes.size() * 2), file->Size()));
+            std::string error;
+            auto head = file->Read(0, want, error);
+            if (!head) {
+                OpenFailed(source, error);
+                return nullptr;
+            }
+            bytes = std::span<const std::uint8_t>(head->data.get(), head->size);
+            owner = std::move(head->data);
+        }
     }
-    auto bundle = std::make_shared<AssetBundle>(Key{}, std::move(owner), bytes, std::move(table));
+    auto bundle = std::make_shared<AssetBundle>(Key{}, std::move(owner), bytes, std::move(table), std::move(file));
     if (!ObjectTemplate::HasAssetResolver()) InstallTemplateResolver();
     Registry().push_back(bundle);
     return bundle.get();
@@ -96,14 +115,16 @@ AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path) {
 }
 
 AssetBundle* AssetBundle::LoadFromFileIfPresent(const std::string& path, bool* missing, std::string_view name) {
+    // One page holds the header and table of nearly every bundle.
+    constexpr std::size_t HeadBytes = 4096;
     std::string error;
-    auto file = MapFileShared(path, error, missing);
+    auto file = OpenFileHead(path, HeadBytes, error, missing);
     if (!file) {
         if (!missing || !*missing) OpenFailed(path, error);
         return nullptr;
     }
-    const std::span<const std::uint8_t> bytes(file->data.get(), file->size);
-    AssetBundle* b = Open(std::move(file->data), bytes, path);
+    const std::span<const std::uint8_t> bytes(file->bytes.data.get(), file->bytes.size);
+    AssetBundle* b = Open(std::move(file->bytes.data), bytes, path, std::move(file->rest));
     if (b) b->SetName(std::string(name));
     return b;
 }
@@ -238,8 +259,18 @@ Object* AssetBundle::Load(Entry& entry) {
 
 std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& object) {
     const BundleEntryView& h = entry.header;
-    const std::span<const std::uint8_t> bytes =
-        m_bytes.subspan(static_cast<std::size_t>(h.offset), static_cast<std::size_t>(h.length));
+    // The table checked that the payload lies inside the file; one past the bytes at hand is read from it.
+    std::shared_ptr<const void> owner = m_owner;
+    std::span<const std::uint8_t> bytes;
+    if (h.offset + h.length <= m_bytes.size()) {
+        bytes = m_bytes.subspan(static_cast<std::size_t>(h.offset), static_cast<std::size_t>(h.length));
+    } else {
+        std::string error;
+        auto payload = m_file ? m_file->Read(h.offset, static_cast<std::size_t>(h.length), error) : std::nullopt;
+        if (!payload) throw std::runtime_error(error);
+        bytes = std::span<const std::uint8_t>(payload->data.get(), payload->size);
+        owner = std::move(payload->data);
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string objectName = AssetObjectName(h.name);
     std::shared_ptr<Object> made;
@@ -254,11 +285,11 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
             TextAssetBlock& block = *m_textAssets;
             if (block.used < block.capacity) {
                 // A slot is used once: an entry is decoded again only after its object was destroyed.
-                TextAsset& text = block.slots[block.used].emplace(m_owner, bytes);
+                TextAsset& text = block.slots[block.used].emplace(std::move(owner), bytes);
                 ++block.used;
                 made = std::shared_ptr<Object>(m_textAssets, &text);
             } else {
-                made = std::make_shared<TextAsset>(m_owner, bytes);
+                made = std::make_shared<TextAsset>(std::move(owner), bytes);
             }
             break;
         }
@@ -342,6 +373,7 @@ void AssetBundle::Unload(bool unloadAllObjects) {
     }
     m_cacheLease.reset();
     m_textAssets.reset();
+    m_file.reset();  // nothing loads from it again; its descriptor goes back to the budget
     MarkDestroyed();
 }
 

@@ -16,8 +16,11 @@
 // the node tree its Instantiate builds), 10 and unknown codes JsonAsset. A payload that does not decode
 // logs an error and loads as null.
 //
-// A large bundle file is mapped rather than copied (bundle files are only ever replaced by rename, never
-// rewritten in place), so opening costs what is read. The same bytes may be open as several bundles at once. Opening the first bundle plugs the loaded bundles into
+// A bundle opened from a file reads only its header and entry table and keeps the file open: an entry's payload
+// is read when the entry is loaded, from the file as it was when opened even after it has been replaced or
+// deleted. A payload that can no longer be read logs an error and loads as null. Past the budget of open files
+// (SharedFile) a bundle file is read whole, as a bundle from memory is. The same bytes may be open as several
+// bundles at once. Opening the first bundle plugs the loaded bundles into
 // the object-template asset resolver ({"asset": path}) when no resolver is installed. Main thread only.
 
 #include <cstdint>
@@ -39,6 +42,7 @@ namespace engine {
 
 class AssetBundle;
 class BundleCache;
+class SharedFile;
 
 // The handle of an asynchronous open. Opens finish inside the call that starts them (the bytes are at hand), so
 // the handle is done at once; it is awaitable by routines like every IsDone() handle.
@@ -118,7 +122,7 @@ public:
     // Use the LoadFrom functions.
     struct Key;
     AssetBundle(const Key&, std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                BundleTableView table);
+                BundleTableView table, std::shared_ptr<const SharedFile> file);
 
 private:
     friend class BundleCache;
@@ -128,8 +132,9 @@ private:
         Ref<Object> object;             // what loads return (a registered shader is not owned)
         bool loading = false;
     };
+    // With `file`, `bytes` are its first bytes (more are read when the entry table needs them).
     static AssetBundle* Open(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes,
-                             std::string_view source);
+                             std::string_view source, std::shared_ptr<const SharedFile> file = nullptr);
     // LoadFromFile of the path's text, naming the bundle `name`; with `missing` given, no file at all (nothing
     // at the path, or a folder) sets it instead of logging, so that one open serves as the look whether the file
     // is there.
@@ -140,7 +145,8 @@ private:
     std::shared_ptr<Object> Decode(const Entry& entry, Ref<Object>& object);
 
     std::shared_ptr<const void> m_owner;  // keeps m_bytes alive
-    std::span<const std::uint8_t> m_bytes;
+    std::span<const std::uint8_t> m_bytes;  // the whole bundle, or the first bytes of m_file
+    std::shared_ptr<const SharedFile> m_file;  // the open file payloads are read from; none when m_bytes are all
     std::vector<Entry> m_entries;
     NameIndex m_index;
     bool m_scene = false;

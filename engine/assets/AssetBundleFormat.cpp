@@ -12,7 +12,7 @@ namespace {
 
 class Cursor {
 public:
-    explicit Cursor(std::span<const std::uint8_t> data) : m_data(data) {}
+    Cursor(std::span<const std::uint8_t> data, std::uint64_t fileSize) : m_data(data), m_fileSize(fileSize) {}
 
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_data.size() - m_pos; }
@@ -34,11 +34,13 @@ public:
 
 private:
     void Need(std::size_t n, const char* what) const {
-        if (n > Remaining())
-            throw AssetBundleFormatError(std::string("truncated ") + what + " at offset " + std::to_string(m_pos));
+        if (n <= Remaining()) return;
+        if (m_pos + n <= m_fileSize) throw BundleHeadTooShort{m_pos + n};
+        throw AssetBundleFormatError(std::string("truncated ") + what + " at offset " + std::to_string(m_pos));
     }
 
     std::span<const std::uint8_t> m_data;
+    std::uint64_t m_fileSize;
     std::size_t m_pos = 0;
 };
 
@@ -65,10 +67,14 @@ std::string Label(std::size_t index, std::string_view name) {
 }  // namespace
 
 BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data) {
+    return ParseBundleTableView(data, data.size());
+}
+
+BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data, std::uint64_t fileSize) {
     using namespace bundleformat;
     if (data.size() < Magic.size() || std::memcmp(data.data(), Magic.data(), Magic.size()) != 0)
         throw AssetBundleFormatError("bad magic (not an asset bundle)");
-    Cursor in(data);
+    Cursor in(data, fileSize);
     in.Bytes(Magic.size(), "magic");
     const auto version = in.Read<std::uint16_t>("header");
     if (version != Version) throw AssetBundleFormatError("unknown format version " + std::to_string(version));
@@ -79,7 +85,7 @@ BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data) {
     BundleTableView table;
     table.sceneBundle = (flags & FlagSceneBundle) != 0;
     // Never trust the count for an allocation: each entry needs at least its fixed part.
-    table.entries.reserve(std::min<std::size_t>(count, in.Remaining() / EntryFixedSize));
+    table.entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, (fileSize - in.Position()) / EntryFixedSize)));
     NameIndex& names = table.names;
     names.Reserve(table.entries.capacity());
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -97,7 +103,7 @@ BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data) {
         table.entries.push_back(e);
     }
     const std::uint64_t tableEnd = in.Position();
-    const std::uint64_t size = data.size();
+    const std::uint64_t size = fileSize;
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
         const BundleEntryView& e = table.entries[i];
         // offset + length <= size, written so that it cannot wrap.

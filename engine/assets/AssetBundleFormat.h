@@ -78,6 +78,12 @@ struct BundleTableView {
 // Reads and checks the header and the entry table; throws AssetBundleFormatError.
 BundleTable ParseBundleTable(std::span<const std::uint8_t> data);
 BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data);
+// The same from the first bytes of a file of `fileSize` bytes (head.size() <= fileSize): payloads are checked
+// against the file's size. Throws BundleHeadTooShort when the table runs past the head but not past the file.
+struct BundleHeadTooShort {
+    std::size_t needed;  // bytes from the start that hold at least the next field
+};
+BundleTableView ParseBundleTableView(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 // Type codes 1-11 are the known types; anything else loads as a generic object.
 bool IsKnownAssetType(std::uint8_t code);
