@@ -262,8 +262,15 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
     // The table checked that the payload lies inside the file; one past the bytes at hand is read from it.
     std::shared_ptr<const void> owner = m_owner;
     std::span<const std::uint8_t> bytes;
+    // A text asset from the file reads its bytes when they are first used; the file must still hold them.
+    const bool textFromFile = h.type == static_cast<std::uint8_t>(AssetType::TextAsset) &&
+                              h.offset + h.length > m_bytes.size();
     if (h.offset + h.length <= m_bytes.size()) {
         bytes = m_bytes.subspan(static_cast<std::size_t>(h.offset), static_cast<std::size_t>(h.length));
+    } else if (textFromFile) {
+        std::string error;
+        if (!m_file || !m_file->Reaches(h.offset, static_cast<std::size_t>(h.length), error))
+            throw std::runtime_error(error);
     } else {
         std::string error;
         auto payload = m_file ? m_file->Read(h.offset, static_cast<std::size_t>(h.length), error) : std::nullopt;
@@ -283,13 +290,16 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
                 m_textAssets = std::make_shared<TextAssetBlock>(static_cast<std::size_t>(count));
             }
             TextAssetBlock& block = *m_textAssets;
+            const auto length = static_cast<std::size_t>(h.length);
             if (block.used < block.capacity) {
                 // A slot is used once: an entry is decoded again only after its object was destroyed.
-                TextAsset& text = block.slots[block.used].emplace(std::move(owner), bytes);
+                std::optional<TextAsset>& slot = block.slots[block.used];
+                TextAsset& text = textFromFile ? slot.emplace(m_file, h.offset, length) : slot.emplace(std::move(owner), bytes);
                 ++block.used;
                 made = std::shared_ptr<Object>(m_textAssets, &text);
             } else {
-                made = std::make_shared<TextAsset>(std::move(owner), bytes);
+                made = textFromFile ? std::make_shared<TextAsset>(m_file, h.offset, length)
+                                    : std::make_shared<TextAsset>(std::move(owner), bytes);
             }
             break;
         }

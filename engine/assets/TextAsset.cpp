@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/assets/SharedFileBytes.h"
+#include "engine/base/Debug.h"
 #include "engine/base/Utf.h"
 
 namespace engine {
@@ -18,8 +20,27 @@ TextAsset::TextAsset(std::shared_ptr<const void> owner, std::span<const std::uin
     if (!m_owner && !bytes.empty()) throw std::invalid_argument("text asset bytes without an owner");
 }
 
+TextAsset::TextAsset(std::shared_ptr<const SharedFile> file, std::uint64_t offset, std::size_t length)
+    : m_size(length), m_file(std::move(file)), m_offset(offset) {
+    if (!m_file) throw std::invalid_argument("text asset without its file");
+}
+
+void TextAsset::Fill() const {
+    std::string error;
+    auto bytes = m_file->Read(m_offset, m_size, error);
+    m_file.reset();
+    if (!bytes) {
+        Debug::LogError("text asset '" + GetName() + "' reads as empty: " + error);
+        m_size = 0;
+        return;
+    }
+    m_data = bytes->data.get();
+    m_owner = std::move(bytes->data);
+}
+
 std::string_view TextAsset::GetText() const {
-    return StripUtf8Bom(std::string_view(reinterpret_cast<const char*>(m_data), m_size));
+    const std::span<const std::uint8_t> bytes = GetBytes();
+    return StripUtf8Bom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AssetsFixture.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/assets/SharedFileBytes.h"
 #include "engine/assets/TextAsset.h"
 #include "tests/support/TempDir.h"
@@ -22,12 +23,15 @@ namespace fs = std::filesystem;
 
 const std::string kBig = "Assets/AssetsPackage/big.bytes";
 const std::string kSmall = "Assets/AssetsPackage/small.txt";
+const std::string kJson = "Assets/AssetsPackage/data.json";
+const std::string kOldJson = R"({"version": 1})";
 
 // Larger than the first page that an open reads, so both payloads come from the file when loaded. Written
 // beside the target and renamed over it, as bundle files are replaced.
 void WriteBundleFile(const fs::path& file, char fill, const std::string& small) {
     const auto bytes = MakeBundle({{kBig, T(AssetType::TextAsset), std::string(8192, fill)},
-                                   {kSmall, T(AssetType::TextAsset), small}});
+                                   {kSmall, T(AssetType::TextAsset), small},
+                                   {kJson, T(AssetType::GenericObject), fill == 'o' ? kOldJson : R"({"version": 2})"}});
     const fs::path fresh = file.string() + ".new";
     testsupport::WriteFile(fresh, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     fs::rename(fresh, file);
@@ -59,13 +63,17 @@ TEST_F(BundleFileTest, PayloadsComeFromTheFileAsOpenedAfterItIsReplacedOrDeleted
         engine::AssetBundle* b = engine::AssetBundle::LoadFromFile(file);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(engine::SharedFile::OpenCount(), before + 1);
-        EXPECT_EQ(TextOf(b, kBig), std::string(8192, 'o'));  // one entry loaded before the change
+        EXPECT_EQ(TextOf(b, kBig), std::string(8192, 'o'));  // loaded and read before the change
+        const engine::Ref<engine::TextAsset> unread(b->LoadAsset<engine::TextAsset>(kSmall));
+        ASSERT_FALSE(unread.IsNull());
 
         if (replace)
             WriteBundleFile(file, 'n', "new text, longer than the old");
         else
             fs::remove(file);
-        EXPECT_EQ(TextOf(b, kSmall), "old text");
+        auto* json = b->LoadAsset<engine::JsonAsset>(kJson);  // loaded after the change
+        ASSERT_NE(json, nullptr);
+        EXPECT_EQ(json->GetText(), kOldJson);
         engine::AssetBundle* again = engine::AssetBundle::LoadFromFile(file);
         if (replace) {
             ASSERT_NE(again, nullptr);
@@ -75,11 +83,11 @@ TEST_F(BundleFileTest, PayloadsComeFromTheFileAsOpenedAfterItIsReplacedOrDeleted
             EXPECT_EQ(again, nullptr);
         }
 
-        const engine::Ref<engine::TextAsset> kept(b->LoadAsset<engine::TextAsset>(kSmall));
+        // The text left behind, read only now, still holds the file; once read it lets go.
         b->Unload(false);
-        EXPECT_EQ(engine::SharedFile::OpenCount(), before);  // unloading gives the descriptor back
-        ASSERT_FALSE(kept.IsNull());
-        EXPECT_EQ(kept->GetText(), "old text");
+        EXPECT_EQ(engine::SharedFile::OpenCount(), before + 1);
+        EXPECT_EQ(unread->GetText(), "old text");
+        EXPECT_EQ(engine::SharedFile::OpenCount(), before);
     }
 }
 
@@ -139,12 +147,17 @@ TEST_F(BundleFileTest, PayloadCutShortAfterOpenLoadsAsNullWithAnError) {
     WriteBundleFile(file, 'o', "old text");
     engine::AssetBundle* b = engine::AssetBundle::LoadFromFile(file);
     ASSERT_NE(b, nullptr);
+    auto* big = b->LoadAsset<engine::TextAsset>(kBig);  // loaded, its bytes not read yet
+    ASSERT_NE(big, nullptr);
     fs::resize_file(file, 5000);  // rewritten in place, which bundle files never should be
     engine::LogCapture log;
     EXPECT_EQ(b->LoadAsset(kSmall), nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "cut short"), 1u);
-    EXPECT_EQ(log.Count(engine::LogType::Error, file.string()), 1u);
-    EXPECT_EQ(b->LoadAllAssets().size(), 0u);
+    EXPECT_EQ(b->LoadAsset(kJson), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "cut short"), 2u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, file.string()), 2u);
+    EXPECT_EQ(big->GetText(), "");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "reads as empty"), 1u);
+    EXPECT_EQ(b->LoadAllAssets().size(), 1u);  // only the text already loaded
 }
 
 TEST_F(BundleFileTest, PastTheBudgetBundlesAreReadWhole) {
