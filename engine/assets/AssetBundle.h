@@ -17,8 +17,9 @@
 // logs an error and loads as null.
 //
 // A bundle opened from a file reads only its header and entry table and keeps the file open: an entry's payload
-// is read when the entry is loaded, from the file as it was when opened even after it has been replaced or
-// deleted. A payload that can no longer be read logs an error and loads as null. Past the budget of open files
+// is read when the entry is loaded (a text asset's when its bytes are first used), from the file as it was when
+// opened even after it has been replaced or deleted. A payload that can no longer be read logs an error and loads
+// as null (a text asset reads as empty). Past the budget of open files
 // (SharedFile) a bundle file is read whole, as a bundle from memory is. The same bytes may be open as several
 // bundles at once. Opening the first bundle plugs the loaded bundles into
 // the object-template asset resolver ({"asset": path}) when no resolver is installed. Main thread only.

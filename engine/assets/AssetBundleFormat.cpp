@@ -88,19 +88,27 @@ BundleTableView ParseBundleTableView(std::span<const std::uint8_t> data, std::ui
     table.entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, (fileSize - in.Position()) / EntryFixedSize)));
     NameIndex& names = table.names;
     names.Reserve(table.entries.capacity());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        BundleEntryView e;
-        const std::size_t nameLength = in.Read<std::uint16_t>("entry table");
-        e.name = in.Bytes(nameLength, "entry name");
-        e.type = in.Read<std::uint8_t>("entry table");
-        e.offset = in.Read<std::uint64_t>("entry table");
-        e.length = in.Read<std::uint64_t>("entry table");
-        if (e.name.empty()) throw AssetBundleFormatError("entry " + std::to_string(i) + " has an empty name");
-        if (!IsUtf8(e.name)) throw AssetBundleFormatError(Label(i, e.name) + ": name is not UTF-8");
-        if (e.type == 0) throw AssetBundleFormatError(Label(i, e.name) + ": type code 0");
-        if (!names.Insert(e.name, i))
-            throw AssetBundleFormatError(Label(i, e.name) + ": duplicate name (names are compared ignoring case)");
-        table.entries.push_back(e);
+    try {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            BundleEntryView e;
+            const std::size_t nameLength = in.Read<std::uint16_t>("entry table");
+            e.name = in.Bytes(nameLength, "entry name");
+            e.type = in.Read<std::uint8_t>("entry table");
+            e.offset = in.Read<std::uint64_t>("entry table");
+            e.length = in.Read<std::uint64_t>("entry table");
+            if (e.name.empty()) throw AssetBundleFormatError("entry " + std::to_string(i) + " has an empty name");
+            if (!IsUtf8(e.name)) throw AssetBundleFormatError(Label(i, e.name) + ": name is not UTF-8");
+            if (e.type == 0) throw AssetBundleFormatError(Label(i, e.name) + ": type code 0");
+            if (!names.Insert(e.name, i))
+                throw AssetBundleFormatError(Label(i, e.name) + ": duplicate name (names are compared ignoring case)");
+            table.entries.push_back(e);
+        }
+    } catch (BundleHeadTooShort& tooShort) {
+        // The writer puts the first payload right after the table: asking for the bytes up to it asks once.
+        if (!table.entries.empty())
+            tooShort.needed = static_cast<std::size_t>(
+                std::max<std::uint64_t>(tooShort.needed, std::min(table.entries.front().offset, fileSize)));
+        throw;
     }
     const std::uint64_t tableEnd = in.Position();
     const std::uint64_t size = fileSize;

@@ -90,11 +90,6 @@ std::optional<SharedFileBytes> ReadWholeOpenFile(const FileDescriptor& fd, const
     return SharedFileBytes{std::move(data), size};
 }
 
-std::string CutShortText(const std::string& path, std::uint64_t end, std::uint64_t needed) {
-    return "cannot read '" + path + "': it ends at byte " + std::to_string(end) + ", before byte " +
-           std::to_string(needed) + " (the file was cut short)";
-}
-
 // Reads up to `length` bytes at `offset`; the count read (short only at the end of the file), or -1 with errno.
 ssize_t ReadAt(int fd, std::uint8_t* out, std::size_t length, std::uint64_t offset) {
     std::size_t done = 0;
@@ -155,22 +150,12 @@ std::optional<SharedFileBytes> SharedFile::Read(std::uint64_t offset, std::size_
         return std::nullopt;
     }
     if (static_cast<std::size_t>(n) != length) {
-        error = CutShortText(m_path, offset + static_cast<std::uint64_t>(n), offset + length);
+        error = "cannot read '" + m_path + "': it ends at byte " +
+                std::to_string(offset + static_cast<std::uint64_t>(n)) + ", before byte " +
+                std::to_string(offset + length) + " (the file was cut short)";
         return std::nullopt;
     }
     return SharedFileBytes{std::move(data), length};
-}
-
-bool SharedFile::Reaches(std::uint64_t offset, std::size_t length, std::string& error) const {
-    struct stat st {};
-    if (::fstat(m_fd.Get(), &st) != 0) {
-        error = ErrnoText("cannot read", m_path);
-        return false;
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size > 0 ? st.st_size : 0);
-    if (size >= offset + length) return true;
-    error = CutShortText(m_path, size, offset + length);
-    return false;
 }
 
 std::size_t SharedFile::OpenCount() { return OpenFiles().load(); }

@@ -43,8 +43,6 @@ public:
     std::uint64_t Size() const { return m_size; }
     // [offset, offset + length) in a fresh buffer; none with `error` set when the file no longer holds them all.
     std::optional<SharedFileBytes> Read(std::uint64_t offset, std::size_t length, std::string& error) const;
-    // Whether the file still reaches to byte offset + length (false with `error` set), without reading.
-    bool Reaches(std::uint64_t offset, std::size_t length, std::string& error) const;
 
     // Files held open now, and whether one more fits the budget.
     static std::size_t OpenCount();

@@ -33,7 +33,8 @@ public:
     }
     // The bytes as text, without a leading UTF-8 byte-order mark.
     std::string_view GetText() const;
-    std::size_t GetSize() const { return GetBytes().size(); }
+    // Known without reading the bytes (0 once a read of them failed).
+    std::size_t GetSize() const { return m_size; }
 
 private:
     void Fill() const;

@@ -142,7 +142,7 @@ TEST_F(BundleFileTest, OpenRefusesWhatTheWholeFileWouldBeRefusedFor) {
     }
 }
 
-TEST_F(BundleFileTest, PayloadCutShortAfterOpenLoadsAsNullWithAnError) {
+TEST_F(BundleFileTest, PayloadCutShortAfterOpenIsAnErrorNotACrash) {
     const fs::path file = dir / "a.assetbundle";
     WriteBundleFile(file, 'o', "old text");
     engine::AssetBundle* b = engine::AssetBundle::LoadFromFile(file);
@@ -151,13 +151,15 @@ TEST_F(BundleFileTest, PayloadCutShortAfterOpenLoadsAsNullWithAnError) {
     ASSERT_NE(big, nullptr);
     fs::resize_file(file, 5000);  // rewritten in place, which bundle files never should be
     engine::LogCapture log;
-    EXPECT_EQ(b->LoadAsset(kSmall), nullptr);
-    EXPECT_EQ(b->LoadAsset(kJson), nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "cut short"), 2u);
-    EXPECT_EQ(log.Count(engine::LogType::Error, file.string()), 2u);
-    EXPECT_EQ(big->GetText(), "");
-    EXPECT_EQ(log.Count(engine::LogType::Error, "reads as empty"), 1u);
-    EXPECT_EQ(b->LoadAllAssets().size(), 1u);  // only the text already loaded
+    EXPECT_EQ(b->LoadAsset(kJson), nullptr);  // read at load
+    EXPECT_EQ(log.Count(engine::LogType::Error, "cut short"), 1u);
+    EXPECT_EQ(big->GetText(), "");  // read when first used
+    EXPECT_EQ(big->GetSize(), 0u);
+    auto* small = b->LoadAsset<engine::TextAsset>(kSmall);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetBytes().size(), 0u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "reads as empty"), 2u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, file.string()), 3u);
 }
 
 TEST_F(BundleFileTest, PastTheBudgetBundlesAreReadWhole) {
