@@ -2,6 +2,8 @@
 // 50 shared bundles of the same size), loaded through AssetBundleMgr::LoadAssetBundleAsync with frames stepped as
 // fast as possible until every loader has finished and been released; against plain reads of the same files.
 // Bundles come through the versioned bundle cache, as packaged bundles do; it is filled once before timing.
+// The engine reads each file's header and entry table at the load and a payload when it is first used (the
+// manager's asset cache makes every mapped text asset, none is read here); the baseline reads every file whole.
 
 #include <cstdio>
 #include <filesystem>
