@@ -255,7 +255,7 @@ bool AssetBundleMgr::IsAssetBundleResident(std::string_view assetbundleName) con
 }
 
 bool AssetBundleMgr::IsAssetBundleLoaded(std::string_view assetbundleName) const {
-    return m_assetbundlesCaching.find(assetbundleName) != m_assetbundlesCaching.end();
+    return FindCachedBundle(assetbundleName) != nullptr;
 }
 
 const engine::Ref<engine::AssetBundle>* AssetBundleMgr::FindCachedBundle(std::string_view assetbundleName) const {
@@ -264,8 +264,8 @@ const engine::Ref<engine::AssetBundle>* AssetBundleMgr::FindCachedBundle(std::st
 }
 
 engine::AssetBundle* AssetBundleMgr::GetAssetBundleCache(std::string_view assetbundleName) const {
-    const auto it = m_assetbundlesCaching.find(assetbundleName);
-    return it == m_assetbundlesCaching.end() ? nullptr : it->second.Get();
+    const engine::Ref<engine::AssetBundle>* cached = FindCachedBundle(assetbundleName);
+    return cached ? cached->Get() : nullptr;
 }
 
 void AssetBundleMgr::AddAssetBundleCache(std::string_view assetbundleName, engine::AssetBundle* assetbundle) {
