@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "client/assetbundles/AssetBundleConfig.h"
 #include "client/core/logging/Logger.h"
 #include "engine/assets/AssetBundleFormat.h"
@@ -25,6 +24,14 @@ std::string Combine(std::string_view root, std::string_view path) {
     return out;
 }
 
+// A stat of the text itself: a path object would split the name into parts first, once per bundle request.
+bool IsRegularFile(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+constexpr const char* FileScheme = "file://";
+
 }  // namespace
 
 std::string AssetBundleUtility::GetStreamingAssetsFilePath(std::string_view path) {
@@ -43,16 +50,8 @@ std::string AssetBundleUtility::GetPersistentDataPath(std::string_view path) {
 }
 
 std::string AssetBundleUtility::GetPersistentFilePath(std::string_view path) {
-    return "file://" + GetPersistentDataPath(path);
+    return FileScheme + GetPersistentDataPath(path);
 }
-
-namespace {
-// A stat of the text itself: a path object would split the name into parts first, once per bundle request.
-bool IsRegularFile(const std::string& file) {
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-}  // namespace
 
 bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view path) {
     return IsRegularFile(GetPersistentDataPath(path));
@@ -60,7 +59,7 @@ bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view path) {
 
 std::string AssetBundleUtility::GetAssetBundleFileUrl(std::string_view path) {
     std::string persistent = GetPersistentDataPath(path);
-    if (IsRegularFile(persistent)) return "file://" + std::move(persistent);
+    if (IsRegularFile(persistent)) return FileScheme + std::move(persistent);
     return GetStreamingAssetsFilePath(path);
 }
 
