@@ -77,7 +77,7 @@ void AssetBundleAsyncLoader::Update() {
     }
     // A name becomes loaded only by arriving in the cache, and the manager tells of each awaited arrival: with
     // none since the last look, nothing can have changed.
-    if (!m_waitingList.empty() && m_arrivals == m_seenArrivals) return;
+    if (IsIdle()) return;
     m_seenArrivals = m_arrivals;
     AssetBundleMgr& mgr = *AssetBundleMgr::Instance();
     for (std::size_t i = m_waitingList.size(); i-- > 0;) {
