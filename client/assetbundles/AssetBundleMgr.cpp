@@ -95,6 +95,8 @@ engine::Routine AssetBundleMgr::Cleanup() {
     m_assetbundleRefCount.clear();
     m_dependencyRecords.clear();
     m_assetbundleResident.clear();
+    // Every loader has finished by now: what still waits is a disposed loader's word for a bundle that never came.
+    m_bundleWaiters.clear();
 }
 
 // ---------------------------------------------------------------------------------------------- loading
