@@ -61,17 +61,6 @@ FileDescriptor OpenForReading(const std::string& file, struct stat& st, std::str
     return fd;
 }
 
-}  // namespace
-
-std::optional<SharedFileBytes> ReadFileShared(const std::string& file, std::string& error) {
-    struct stat st {};
-    const FileDescriptor fd = OpenForReading(file, st, error);
-    if (!fd) return std::nullopt;
-    return ReadOpenFile(fd, st, file, error);
-}
-
-namespace {
-
 // Maps a large regular file, reads a small one (or anything else) through its open descriptor.
 std::optional<SharedFileBytes> ReadWholeOpenFile(const FileDescriptor& fd, const struct stat& st,
                                                  const std::string& file, std::string& error) {
@@ -126,14 +115,6 @@ std::size_t DescriptorBudget() {
 }
 
 }  // namespace
-
-std::optional<SharedFileBytes> MapFileShared(const std::string& file, std::string& error, bool* missing) {
-    struct stat st {};
-    if (missing) *missing = false;
-    const FileDescriptor fd = OpenForReading(file, st, error, missing);
-    if (!fd) return std::nullopt;
-    return ReadWholeOpenFile(fd, st, file, error);
-}
 
 SharedFile::SharedFile(FileDescriptor fd, std::string path, std::uint64_t size)
     : m_fd(std::move(fd)), m_path(std::move(path)), m_size(size) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared whole-file reads for bundles; the crash-safe writes and the plain whole-file reader are
+// Bundle file reads into shared buffers; the crash-safe writes and the plain whole-file reader are
 // engine/base/SafeFile.h.
 
 #include <cstdint>
@@ -14,18 +14,12 @@
 
 namespace engine {
 
-// The file as it is now (its size when opened) in a shared buffer that is never zero-filled first. Files are named
-// by their text (a std::filesystem::path converts): a path object would split the name into parts first.
+// Bytes read from a file in a shared buffer that is never zero-filled first. Files are named by their text (a
+// std::filesystem::path converts): a path object would split the name into parts first.
 struct SharedFileBytes {
     std::shared_ptr<const std::uint8_t[]> data;
     std::size_t size = 0;
 };
-std::optional<SharedFileBytes> ReadFileShared(const std::string& file, std::string& error);
-// The same for a file that only this system writes (bundles: always replaced by rename, never rewritten in
-// place): large files are mapped read-only instead of copied, so opening costs what the reader touches. On failure
-// `missing` (when given) tells whether there simply is no file at the path (nothing, or a folder).
-std::optional<SharedFileBytes> MapFileShared(const std::string& file, std::string& error,
-                                             bool* missing = nullptr);
 
 // A file kept open so that its parts are read when they are needed. The descriptor keeps the file as it was when
 // opened readable after it is replaced or deleted; holders share it and the last one closes it. Files held open
@@ -58,7 +52,9 @@ private:
 
 // The opening of a bundle file: its first `headBytes` (more are read through `rest` when needed) with the file
 // kept open as `rest`, or - for a file not larger than that, one that is not a regular file, or when the budget of
-// open files is spent - the whole file with no `rest`. `missing` as for MapFileShared.
+// open files is spent - the whole file with no `rest` (bundles are only ever replaced by rename, never rewritten in
+// place, so a large one is mapped read-only instead of copied). On failure `missing` (when given) tells whether
+// there simply is no file at the path (nothing, or a folder).
 struct SharedFileHead {
     SharedFileBytes bytes;
     std::shared_ptr<const SharedFile> rest;
