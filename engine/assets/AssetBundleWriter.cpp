@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/assets/SharedFileBytes.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/Utf.h"
 
 namespace engine {

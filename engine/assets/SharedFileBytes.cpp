@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <system_error>
 
 namespace engine {
 

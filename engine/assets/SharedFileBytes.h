@@ -3,12 +3,9 @@
 // engine/base/SafeFile.h.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "engine/base/SafeFile.h"
 
