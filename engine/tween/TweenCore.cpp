@@ -294,9 +294,7 @@ bool TweenCore::AdvanceSlow(float dt) {
 
 void TweenCore::StepWithinLoop(float to) {
     ApplyState(loopIndex, to, GotoMode::Playback);
-    if (killed) return;
-    position = to;
-    if (hasUpdateCallback) Fire(&TweenExtras::onUpdate);
+    FinishStepWithinLoop(to);
 }
 
 bool TweenCore::GotoNested(float local, GotoMode mode) {

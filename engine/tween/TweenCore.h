@@ -181,6 +181,12 @@ protected:
     // The common playback step to `to` (0 < to < duration) in the current loop, then OnUpdate; the target is
     // known to be alive.
     virtual void StepWithinLoop(float to);
+    // What every common step does once the value is set: the new position, then OnUpdate.
+    [[gnu::always_inline]] void FinishStepWithinLoop(float to) {
+        if (killed) return;
+        position = to;
+        if (hasUpdateCallback) Fire(&TweenExtras::onUpdate);
+    }
     // Eased progress at normalised time n of a loop, and the loops an incremental tween has added.
     [[gnu::always_inline]] float LoopProgress(int loop, float n, int& increments) const {
         increments = 0;

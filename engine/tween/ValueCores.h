@@ -189,9 +189,7 @@ public:
         } catch (...) {
             StepFailed();
         }
-        if (killed) return;
-        position = to;
-        if (hasUpdateCallback) Fire(&TweenExtras::onUpdate);
+        FinishStepWithinLoop(to);
     }
 
     void From(bool isRelative) override {
