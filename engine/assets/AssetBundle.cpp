@@ -262,11 +262,11 @@ std::shared_ptr<Object> AssetBundle::Decode(const Entry& entry, Ref<Object>& obj
     // The table checked that the payload lies inside the file; one past the bytes at hand is read from it.
     std::shared_ptr<const void> owner = m_owner;
     std::span<const std::uint8_t> bytes;
+    const bool atHand = h.offset + h.length <= m_bytes.size();
     // A text asset from the file reads its bytes when they are first used (checking the file's size at each load
     // would cost a call per load for files that are only ever replaced by rename).
-    const bool textFromFile = m_file && h.type == static_cast<std::uint8_t>(AssetType::TextAsset) &&
-                              h.offset + h.length > m_bytes.size();
-    if (h.offset + h.length <= m_bytes.size()) {
+    const bool textFromFile = !atHand && m_file && h.type == static_cast<std::uint8_t>(AssetType::TextAsset);
+    if (atHand) {
         bytes = m_bytes.subspan(static_cast<std::size_t>(h.offset), static_cast<std::size_t>(h.length));
     } else if (!textFromFile) {
         std::string error;
