@@ -1,12 +1,15 @@
 #include "app/player/PlayerApp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -65,9 +68,18 @@ long long WholeNumber(const std::string& option, const std::string& value, long 
 }  // namespace
 
 Options ParseArguments(const std::vector<std::string>& args) {
+    // The options that name a file or folder, each given at most once like every other option.
+    struct PathOption {
+        std::string_view name;
+        fs::path Options::*field;
+    };
+    static constexpr PathOption kPathOptions[] = {
+        {"--package", &Options::packageDir}, {"--persistent", &Options::persistentDir},
+        {"--settings", &Options::settingsFile}, {"--scene", &Options::sceneFile},
+        {"--capture", &Options::captureDir},   {"--input", &Options::inputFile},
+    };
     Options o;
-    bool havePackage = false, havePersistent = false, haveSettings = false, haveScene = false, haveCapture = false,
-         haveEvery = false, haveInput = false;
+    std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -81,46 +93,23 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        const bool known = arg == "--package" || arg == "--persistent" || arg == "--settings" || arg == "--scene" ||
-                           arg == "--frames" || arg == "--capture" || arg == "--capture-every" || arg == "--input";
-        if (!known) throw std::invalid_argument("unknown argument '" + args[i] + "'");
+        const auto* found = std::ranges::find(kPathOptions, std::string_view(arg), &PathOption::name);
+        const PathOption* path = found == std::end(kPathOptions) ? nullptr : found;
+        if (!path && arg != "--frames" && arg != "--capture-every")
+            throw std::invalid_argument("unknown argument '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
             value = args[++i];
         }
         if (value.empty()) throw std::invalid_argument(arg + " needs a non-empty value");
-        auto once = [&](bool& seen) {
-            if (seen) throw std::invalid_argument(arg + " is given twice");
-            seen = true;
-        };
-        if (arg == "--package") {
-            once(havePackage);
-            o.packageDir = value;
-        } else if (arg == "--persistent") {
-            once(havePersistent);
-            o.persistentDir = value;
-        } else if (arg == "--settings") {
-            once(haveSettings);
-            o.settingsFile = value;
-        } else if (arg == "--input") {
-            once(haveInput);
-            o.inputFile = value;
-        } else if (arg == "--scene") {
-            once(haveScene);
-            o.sceneFile = value;
-        } else if (arg == "--capture") {
-            once(haveCapture);
-            o.captureDir = value;
-        } else if (arg == "--capture-every") {
-            once(haveEvery);
-            o.captureEvery = WholeNumber("--capture-every", value, 1);
-        } else {
-            if (o.frames) throw std::invalid_argument(arg + " is given twice");
-            o.frames = WholeNumber("--frames", value, 0);
-        }
+        if (!seen.insert(arg).second) throw std::invalid_argument(arg + " is given twice");
+        if (path) o.*(path->field) = value;
+        else if (arg == "--capture-every") o.captureEvery = WholeNumber(arg, value, 1);
+        else o.frames = WholeNumber(arg, value, 0);
     }
-    if (!o.help && !havePackage) throw std::invalid_argument("--package is required");
-    if (haveEvery && !haveCapture) throw std::invalid_argument("--capture-every needs --capture");
+    if (!o.help && !seen.contains("--package")) throw std::invalid_argument("--package is required");
+    if (seen.contains("--capture-every") && !seen.contains("--capture"))
+        throw std::invalid_argument("--capture-every needs --capture");
     return o;
 }
 

@@ -175,7 +175,6 @@ void RegisterLua(engine::LuaEnv& env) {
 }
 
 // ---- camera image effects -------------------------------------------------------------------------------------
-// This section belongs to the camera image effects; it replaces the empty block below in one piece.
 
 namespace {
 

@@ -147,11 +147,7 @@ void ActorColor::Update() {
     }
     if (m_powerLeftS > 0.0f) {
         m_powerLeftS -= dt;
-        if (m_powerLeftS <= 0.0f) {
-            m_powerLeftS = 0.0f;
-            m_finalPower = m_originPower;
-            RefleshCurrentColorPower();
-        }
+        if (m_powerLeftS <= 0.0f) ClearColorPowerFactor();
     }
     if (m_alpha.Advance(dt)) ClearAlphaFactor();
     m_leftRefleshTime -= engine::Time::GetUnscaledDeltaTime();

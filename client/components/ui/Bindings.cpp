@@ -37,6 +37,12 @@ F NilOnly(const engine::LuaRef& value, const char* type) {
     throw std::invalid_argument(std::string(type) + " is not made from Lua values; only nil clears it");
 }
 
+// The setter of such a delegate field.
+template <class T, class F>
+auto NilOnlySetter(F T::*field, const char* type) {
+    return [field, type](T& owner, const engine::LuaRef& value) { owner.*field = NilOnly<F>(value, type); };
+}
+
 void BindListeners(engine::LuaEnv& env) {
     using P = engine::PointerEventData;
     lua::Delegate<void(engine::SceneObject*, float, float)>::Register(env, "UIEventListener.VoidDelegate");
@@ -50,7 +56,7 @@ void BindListeners(engine::LuaEnv& env) {
         // Same signature as UIEventListener.VoidDelegate, but outside the types made from Lua functions.
         .Property(
             "onClick", [](const C& c) { return c.onClick; },
-            [](C& c, const engine::LuaRef& v) { c.onClick = NilOnly<C::VoidDelegate>(v, "UIClickListener.VoidDelegate"); });
+            NilOnlySetter(&C::onClick, "UIClickListener.VoidDelegate"));
 
     using D = UIDragListener;
     Class<D, engine::Behaviour>(env, "qirn.UIDragListener")
@@ -102,7 +108,7 @@ void BindWidgets(engine::LuaEnv& env) {
         .Property("strength", &S::strength)
         .Property(
             "onFinished", [](const S& s) { return s.onFinished; },
-            [](S& s, const engine::LuaRef& v) { s.onFinished = NilOnly<S::OnFinished>(v, "SpringContent.OnFinished"); });
+            NilOnlySetter(&S::onFinished, "SpringContent.OnFinished"));
 
     using H = UISliderHelper;
     Class<H, engine::Behaviour>(env, "qirn.UISliderHelper")
